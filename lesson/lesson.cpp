@@ -1,0 +1,35 @@
+#include "lesson/lesson.h"
+
+#include "deal/deals.h"
+#include "deal/pacing.h"
+#include "flow/lesson_controls.h"
+#include "flow/startup.h"
+#include "pen/pen.h"
+
+namespace lesson {
+
+Lesson::Lesson(scene::Platform& platform) : platform_(platform)
+{
+    // Every event of every control meets its handler here, and nowhere else.
+    scene::Scene& s = scene;
+    s.command1.onClick = [&s] { flow::command1Click(s); };
+    s.command2.onClick = [this] { flow::command2Click(platform_); };
+    s.command3.onClick = [this] { deal::command3Click(scene, vars, platform_); };
+    s.command4.onClick = [this] { deal::command4Click(scene, vars, platform_); };
+    s.command5.onClick = [&s] { flow::command5Click(s); };
+    s.command6.onClick = [this] { deal::command6Click(scene, vars); };
+    s.command7.onClick = [&s] { flow::command7Click(s); };
+    s.check1.onClick = [&s] { flow::check1Click(s); };
+    s.check2.onClick = [&s] { flow::check2Click(s); };
+    for (scene::Object* option : s.option1.elements()) {
+        const std::int16_t index = option->index();
+        option->onClick = [this, index] { pen::option1Click(scene, vars, ink, index); };
+    }
+    s.gamen.onMouseDown = [this](const scene::MouseEvent& e) { pen::gamenMouseDown(scene, vars, ink, e); };
+    s.gamen.onMouseMove = [this](const scene::MouseEvent& e) { pen::gamenMouseMove(scene, vars, ink, e); };
+    s.gamen.onMouseUp = [this](const scene::MouseEvent& e) { pen::gamenMouseUp(scene, vars, ink, e); };
+}
+
+void Lesson::load() { flow::formLoad(scene, vars, platform_); }
+
+}  // namespace lesson

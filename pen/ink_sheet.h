@@ -1,0 +1,81 @@
+// The teacher's ink: everything the pen has drawn or erased, kept as a list
+// of actions in picture-area twips so that it survives every repaint and any
+// change of the window's scale, with undo and redo. A view observes it and
+// keeps a raster copy: one new segment costs one segment's drawing.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "scene/types.h"
+
+namespace pen {
+
+struct InkPoint {
+    scene::Twips x = 0;
+    scene::Twips y = 0;
+    friend bool operator==(const InkPoint&, const InkPoint&) = default;
+};
+
+// One undoable action: a stroke of the pen, a pass of the eraser (a chain of
+// segments through `points`), or a wipe of all ink.
+struct InkAction {
+    enum class Kind { Stroke, Erase, Wipe };
+    Kind kind = Kind::Stroke;
+    scene::Color color = 0;  // Stroke only
+    int widthPx = 1;         // Stroke and Erase: width in design pixels
+    std::vector<InkPoint> points;
+};
+
+class InkObserver {
+public:
+    virtual ~InkObserver() = default;
+    // The last action in visibleActions() grew by the segment from
+    // points[n - 2] to points[n - 1].
+    virtual void segmentAdded(const InkAction& action) = 0;
+    // The visible ink changed as a whole (wipe, undo, redo): redraw it all.
+    virtual void inkReset() = 0;
+};
+
+class InkSheet {
+public:
+    // Width in design pixels of the segments drawn from now on (1 at start).
+    void setStrokeWidth(int px);
+    int strokeWidth() const { return strokeWidth_; }
+
+    // Draws a pen segment in `color` at the stroke width. It continues the
+    // open action when it starts where that ended with the same colour and
+    // width, and opens a new action otherwise.
+    void drawSegment(InkPoint from, InkPoint to, scene::Color color);
+    // Removes ink along the segment at the stroke width (round ends).
+    void eraseSegment(InkPoint from, InkPoint to);
+    // Closes the open action: the next segment starts a new one.
+    void endAction();
+    // Removes all ink, as one undoable action.
+    void wipe();
+
+    // Undo takes back the last action; redo brings back the last undone one.
+    // A new action clears what could be redone. Return whether anything changed.
+    bool undo();
+    bool redo();
+    bool canUndo() const;
+    bool canRedo() const { return !redo_.empty(); }
+
+    // The actions that make up the ink on screen: every action after the
+    // last wipe (wipes themselves are not listed), oldest first.
+    std::vector<const InkAction*> visibleActions() const;
+    std::size_t actionCount() const { return done_.size(); }
+
+    void setObserver(InkObserver* observer) { observer_ = observer; }
+
+private:
+    void extend(InkAction::Kind kind, InkPoint from, InkPoint to, scene::Color color);
+
+    std::vector<InkAction> done_;
+    std::vector<InkAction> redo_;
+    bool open_ = false;
+    int strokeWidth_ = 1;
+    InkObserver* observer_ = nullptr;
+};
+
+}  // namespace pen

@@ -1,0 +1,221 @@
+#include "scene/scene.h"
+
+#include <algorithm>
+
+#include "scene/layout.h"
+#include "scene/require.h"
+
+namespace scene {
+
+// --- ControlArray ---
+
+Object& ControlArray::operator()(std::int16_t index)
+{
+    const auto it = elements_.find(index);
+    SCENE_REQUIRE(it != elements_.end(), "control array has no element at this index");
+    return *it->second;
+}
+
+const Object& ControlArray::operator()(std::int16_t index) const
+{
+    const auto it = elements_.find(index);
+    SCENE_REQUIRE(it != elements_.end(), "control array has no element at this index");
+    return *it->second;
+}
+
+std::int16_t ControlArray::lowestIndex() const
+{
+    SCENE_REQUIRE(!elements_.empty(), "control array is empty");
+    return elements_.begin()->first;
+}
+
+std::vector<Object*> ControlArray::elements() const
+{
+    std::vector<Object*> out;
+    out.reserve(elements_.size());
+    for (const auto& [index, object] : elements_) out.push_back(object);
+    return out;
+}
+
+// --- Scene ---
+
+std::deque<Object> Scene::buildObjects(Scene& scene)
+{
+    std::deque<Object> objects;
+    for (const LayoutEntry& e : layoutCatalogue()) {
+        Object& o = objects.emplace_back(Object::Key{}, scene, e.kind, e.container,
+                                         std::string(e.name), e.index);
+        o.left_ = e.left;
+        o.top_ = e.top;
+        o.width_ = e.width;
+        o.height_ = e.height;
+        o.x1_ = e.x1;
+        o.y1_ = e.y1;
+        o.x2_ = e.x2;
+        o.y2_ = e.y2;
+        o.caption_ = std::string(e.caption);
+        o.font_ = e.font;
+        o.hasForeColor_ = e.foreColor.has_value();
+        o.foreColor_ = e.foreColor.value_or(0);
+        o.hasBackColor_ = e.backColor.has_value();
+        o.backColor_ = e.backColor.value_or(0);
+        o.hasBorderColor_ = e.borderColor.has_value();
+        o.borderColor_ = e.borderColor.value_or(0);
+        o.borderWidth_ = e.borderWidth;
+        o.fillSolid_ = e.fillSolid;
+        o.fillColor_ = e.fillColor;
+        o.picture_ = e.picture;
+        o.autoSize_ = e.autoSize;
+        o.selected_ = e.selected;
+        o.text_ = std::string(e.text);
+        if (e.kind == Kind::ComboBox) {
+            for (const std::string_view entry : speedEntries()) o.entries_.emplace_back(entry);
+        }
+    }
+    return objects;
+}
+
+Scene::Scene()
+    : objects_(buildObjects(*this)),
+      form1(single("Form1")),
+      command1(single("Command1")),
+      command2(single("Command2")),
+      command3(single("Command3")),
+      command4(single("Command4")),
+      command5(single("Command5")),
+      command6(single("Command6")),
+      command7(single("Command7")),
+      check1(single("Check1")),
+      check2(single("Check2")),
+      combo1(single("Combo1")),
+      label1(single("Label1")),
+      label3(single("Label3")),
+      image1(single("Image1")),
+      gamen(single("gamen")),
+      shape3(single("Shape3"))
+{
+    for (Object& o : objects_) {
+        if (o.index_ == kNoIndex) continue;
+        ControlArray* array = arrayNamed(o.name_);
+        SCENE_REQUIRE(array != nullptr, "layout names an unknown control array");
+        SCENE_REQUIRE(!array->contains(o.index_), "layout repeats an array index");
+        array->elements_[o.index_] = &o;
+    }
+
+    // Stacking runs are listed top first; paint order is bottom first.
+    for (const ObjectRun& run : stackingTopToBottom()) {
+        const int step = run.first <= run.last ? 1 : -1;
+        for (int i = run.first;; i += step) {
+            Object* o = find(run.name, static_cast<std::int16_t>(i));
+            SCENE_REQUIRE(o != nullptr && isSceneObjectKind(o->kind()), "stacking names an unknown object");
+            paintOrder_.push_back(o);
+            if (i == run.last) break;
+        }
+    }
+    std::reverse(paintOrder_.begin(), paintOrder_.end());
+    for (const Object& o : objects_) {
+        if (o.container_ == Container::Gamen && isSceneObjectKind(o.kind_)) {
+            SCENE_REQUIRE(std::count(paintOrder_.begin(), paintOrder_.end(), &o) == 1,
+                          "every scene object stands once in the stacking order");
+        }
+    }
+
+    int tab = 0;
+    for (const ObjectRun& run : layoutTabOrder()) {
+        for (int i = run.first;; ++i) {
+            Object* o = find(run.name, static_cast<std::int16_t>(i));
+            SCENE_REQUIRE(o != nullptr, "tab order names an unknown object");
+            o->tabIndex_ = tab++;
+            if (i >= run.last) break;
+        }
+    }
+}
+
+Object& Scene::single(std::string_view name)
+{
+    Object* o = find(name);
+    SCENE_REQUIRE(o != nullptr, "layout lacks a named object");
+    return *o;
+}
+
+ControlArray* Scene::arrayNamed(std::string_view name)
+{
+    for (ControlArray* a :
+         {&option1, &label2, &label4, &image2, &image3, &shape1, &shape2, &line1, &line2, &line3}) {
+        if (a->name() == name) return a;
+    }
+    return nullptr;
+}
+
+Object* Scene::find(std::string_view name, std::int16_t index)
+{
+    if (index != kNoIndex) {
+        ControlArray* array = arrayNamed(name);
+        if (array != nullptr && array->contains(index)) return &(*array)(index);
+        if (array != nullptr) return nullptr;
+    }
+    for (Object& o : objects_) {
+        if (o.name_ == name && o.index_ == index) return &o;
+    }
+    return nullptr;
+}
+
+Object& Scene::createElement(ControlArray& array, std::int16_t index)
+{
+    SCENE_REQUIRE(!array.contains(index), "an element with this index exists already");
+    const Object& model = array(array.lowestIndex());
+    Object& created = objects_.emplace_back(Object::Key{}, model, index);
+    array.elements_[index] = &created;
+    if (isSceneObjectKind(created.kind_)) {
+        // Beneath the lowest-stacked element the array has so far.
+        auto at = std::find_if(paintOrder_.begin(), paintOrder_.end(), [&](const Object* o) {
+            return o != &created && o->name_ == created.name_;
+        });
+        paintOrder_.insert(at, &created);
+    }
+    return created;
+}
+
+std::vector<Object*> Scene::allObjects() const
+{
+    std::vector<Object*> out;
+    out.reserve(objects_.size());
+    for (const Object& o : objects_) out.push_back(const_cast<Object*>(&o));
+    return out;
+}
+
+std::vector<Object*> Scene::tabOrder() const
+{
+    std::vector<Object*> out;
+    for (const Object& o : objects_) {
+        if (o.tabIndex_ >= 0) out.push_back(const_cast<Object*>(&o));
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Object* a, const Object* b) { return a->tabIndex_ < b->tabIndex_; });
+    return out;
+}
+
+bool Scene::isShown(const Object& object) const
+{
+    if (!object.visible_) return false;
+    return object.container_ == Container::Form || gamen.visible_;
+}
+
+void Scene::notify(const Object& object, Property what, const Rect& before)
+{
+    if (observer_ != nullptr) observer_->objectChanged(object, what, before);
+}
+
+void Scene::selectRadio(Object& chosen)
+{
+    for (Object& o : objects_) {
+        if (o.kind_ != Kind::RadioButton || o.container_ != chosen.container_) continue;
+        const bool want = &o == &chosen;
+        if (o.selected_ == want) continue;
+        const Rect before = o.paintBounds();
+        o.selected_ = want;
+        notify(o, Property::Value, before);
+    }
+}
+
+}  // namespace scene
