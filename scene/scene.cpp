@@ -23,6 +23,12 @@ const Object& ControlArray::operator()(std::int16_t index) const
     return *it->second;
 }
 
+std::int16_t ControlArray::narrowIndex(int index)
+{
+    SCENE_REQUIRE(index >= INT16_MIN && index <= INT16_MAX, "control array index beyond 16 bits");
+    return static_cast<std::int16_t>(index);
+}
+
 std::int16_t ControlArray::lowestIndex() const
 {
     SCENE_REQUIRE(!elements_.empty(), "control array is empty");

@@ -35,8 +35,9 @@ public:
 
     Object& operator()(std::int16_t index);
     const Object& operator()(std::int16_t index) const;
-    Object& operator()(int index) { return (*this)(static_cast<std::int16_t>(index)); }
-    const Object& operator()(int index) const { return (*this)(static_cast<std::int16_t>(index)); }
+    // An index beyond 16 bits aborts too, rather than wrapping to another element.
+    Object& operator()(int index) { return (*this)(narrowIndex(index)); }
+    const Object& operator()(int index) const { return (*this)(narrowIndex(index)); }
 
     bool contains(std::int16_t index) const { return elements_.count(index) != 0; }
     std::int16_t lowestIndex() const;
@@ -47,6 +48,7 @@ public:
 
 private:
     friend class Scene;
+    static std::int16_t narrowIndex(int index);
     std::string name_;
     std::map<std::int16_t, Object*> elements_;
 };
