@@ -1,0 +1,97 @@
+#include "deal/glide.h"
+
+#include "deal/pacing.h"
+#include "scene/palette.h"
+
+namespace deal {
+
+float glideStep(float dx, int n)
+{
+    return (dx * -1.0f) / static_cast<float>(n);
+}
+
+float verticalStep(float dy, int n)
+{
+    return dy / static_cast<float>(n);
+}
+
+bool glideGoesOn(float counter, float end, float step)
+{
+    return step < 0.0f ? counter >= end : counter <= end;
+}
+
+void glide(scene::Scene& scene, scene::Platform& platform, scene::Object& sweet, const scene::Object& target,
+           int n, scene::Twips e, Pace pace)
+{
+    const float dx = sweet.left() - target.left();
+    const float dy = sweet.top() - target.top() + e;
+    const scene::Twips homeLeft = sweet.left();
+    const scene::Twips homeTop = sweet.top();
+    const float step = glideStep(dx, n);
+    const float rise = verticalStep(dy, n);
+    const float end = target.left();
+    float counter = sweet.left();
+
+    int shown = 0;
+    bool moving = true;
+    // Once an addition leaves the counter where it was (a zero step), the
+    // loop test can never fail: such a glide stops when it has shown n + 1
+    // frames.
+    while (glideGoesOn(counter, end, step) && (moving || shown <= n)) {
+        sweet.setLeft(counter);
+        sweet.setTop(sweet.top() - rise);
+        pause(platform, pace == Pace::SpeedBox ? frameDelay(scene.combo1.text()) : kFixedFrameMs);
+        ++shown;
+        const float next = counter + step;
+        moving = next != counter;
+        counter = next;
+    }
+
+    sweet.setLeft(homeLeft);
+    sweet.setTop(homeTop);
+    sweet.setVisible(false);
+}
+
+void applyPostAction(PostAction action, scene::Object& target)
+{
+    switch (action) {
+        case PostAction::None:
+            return;
+        case PostAction::FillDish:
+            target.setFillColor(scene::paletteColor(scene::palette::kRed));
+            return;
+        case PostAction::ShowLeftoverMarker:
+            target.setVisible(true);
+            return;
+    }
+}
+
+namespace {
+
+struct MarkerParts {
+    std::int16_t tick;       // element of Line1
+    std::int16_t bar;        // element of Line2
+    scene::Twips barHeight;  // the bar's Y2
+};
+
+// Indexed by NumberLine.
+constexpr MarkerParts kMarkers[] = {
+    {2, 2, 1530.0f},  // three-each
+    {5, 3, 8250.0f},  // five-each
+};
+
+}  // namespace
+
+void moveNumberLineMarker(scene::Scene& scene, NumberLine line, double x)
+{
+    const MarkerParts& parts = kMarkers[static_cast<int>(line)];
+    const scene::Twips at = static_cast<scene::Twips>(x);
+    scene::Object& tick = scene.line1(parts.tick);
+    scene::Object& bar = scene.line2(parts.bar);
+    tick.setX1(at);
+    tick.setX2(at);
+    bar.setX2(at);
+    bar.setY2(parts.barHeight);
+}
+
+}  // namespace deal

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Drives the real program on an X server with xdotool, as a teacher would,
+# and reads the screen back with ImageMagick.
+# Usage: end_to_end.sh <program> <send_close> <screenshot folder>
+set -euo pipefail
+
+program=$1
+send_close=$2
+shots=$3
+mkdir -p "$shots"
+caption="１次方程式の利用   by Quillbrook"
+
+# The picture area's interior starts inside its border; design pixels.
+border=${ICHIJI_GAMEN_BORDER:-2}
+gx=$((240 / 15 + border))
+gy=$((840 / 15 + border))
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+
+start_program() {
+  "$program" &
+  pid=$!
+  win=""
+  for _ in $(seq 1 100); do
+    win=$(xdotool search --name "by Quillbrook" 2>/dev/null | head -n 1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "the window never appeared"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  wx=$X
+  wy=$Y
+}
+
+# Client-area pixel coordinates of a point given in twips of the window or
+# of the picture area's interior.
+form_px() { echo $(( ($1) / 15 )) $(( ($2) / 15 )); }
+gamen_px() { echo $(( gx + ($1) / 15 )) $(( gy + ($2) / 15 )); }
+
+click_at() {
+  xdotool mousemove --sync $((wx + $1)) $((wy + $2)) click 1
+  sleep 0.15
+}
+# Clicks the centre of a control: left, top, width, height in twips.
+click_control() { click_at $(( ($1 + $3 / 2) / 15 )) $(( ($2 + $4 / 2) / 15 )); }
+
+shot() {
+  import -window root "$shots/$1.png"
+  current="$shots/$1.png"
+}
+# Colour of a client-area pixel of the last screenshot, as RRGGBB.
+pixel() { convert "$current" -format "%[hex:u.p{$((wx + $1)),$((wy + $2))}]" info: | tail -c 6; }
+expect_pixel() {
+  local got
+  got=$(pixel "$1" "$2")
+  [ "$got" = "$3" ] || fail "$4: pixel ($1, $2) is #$got, expected #$3 (see $current)"
+}
+# Centre of a dish or marker (left, top in picture-area twips).
+circle_centre() { gamen_px $(( $1 + 187 )) $(( $2 + 187 )); }
+
+dish_left() {
+  local lefts=(600 840 1080 1560 1800 2040 4560 4800 5040 5520 5760 6000 6480 6720 6960
+               600 840 1080 1320 1560 2100 2340 2580 2820 3060
+               10320 10560 10800 11040 11280 11760 12000 12360 12600 12840 13320 13560 13800 14040 14280)
+  echo "${lefts[$1]}"
+}
+dish_top() { if [ "$1" -lt 15 ]; then echo 2280; else echo 7200; fi; }
+
+wait_for_pixel() {  # x y colour what timeout-seconds
+  local deadline=$((SECONDS + $5))
+  while [ $SECONDS -lt $deadline ]; do
+    shot waiting
+    [ "$(pixel "$1" "$2")" = "$3" ] && return 0
+    sleep 0.3
+  done
+  fail "$4 never happened"
+}
+
+# --- 1. The title screen ---
+start_program
+[ "$(xdotool getwindowname "$win")" = "$caption" ] || fail "caption is '$(xdotool getwindowname "$win")'"
+shot title
+expect_pixel 2 2 008000 "the form's dark green"
+expect_pixel 18 10 00FFFF "the title label's cyan"
+
+# --- 2. Start, a fast speed, the number line, the three-each deal ---
+click_control 5520 120 1335 495              # Start
+click_control 13440 320 615 300              # the speed box's edit
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 "0.1"
+click_control 8640 360 855 255               # number line of the three-each deal
+click_control 7320 120 1215 495              # three-each
+# Next is enabled once the dealt sweets are in; press it until leftovers show.
+read -r mx my < <(circle_centre $((7440 + 240 * 19)) 2280)
+deadline=$((SECONDS + 60))
+while :; do
+  click_control 9480 200 495 420             # Next (ignored while disabled)
+  shot after-next
+  [ "$(pixel "$mx" "$my")" = "FF0000" ] && break
+  [ $SECONDS -lt $deadline ] || fail "the leftovers never arrived"
+  sleep 0.5
+done
+sleep 1
+shot three-each
+for i in $(seq 0 14); do
+  read -r x y < <(circle_centre "$(dish_left "$i")" "$(dish_top "$i")")
+  expect_pixel "$x" "$y" FF0000 "dish $i after the three-each deal"
+done
+for k in $(seq 0 19); do
+  read -r x y < <(circle_centre $((7440 + 240 * k)) 2280)
+  expect_pixel "$x" "$y" FF0000 "leftover marker $k"
+done
+
+# --- 3. Re-deal keeps the ticked result; the five-each deal ---
+click_control 5520 120 1335 495              # Re-deal
+click_control 10320 120 1215 495             # five-each
+read -r x y < <(circle_centre "$(dish_left 31)" 7200)
+wait_for_pixel "$x" "$y" FF0000 "dish 31 filling" 60
+sleep 1
+shot five-each
+for i in $(seq 15 31); do
+  read -r x y < <(circle_centre "$(dish_left "$i")" 7200)
+  expect_pixel "$x" "$y" FF0000 "dish $i after the five-each deal"
+done
+for i in $(seq 32 39); do
+  read -r x y < <(circle_centre "$(dish_left "$i")" 7200)
+  expect_pixel "$x" "$y" FFFFFF "empty dish $i"
+done
+
+# --- 4. Correspondence shows the arrows (a point on the shaft of arrow 2) ---
+read -r x y < <(gamen_px 7680 6300)
+click_control 12480 200 735 420
+sleep 0.5
+shot arrows
+expect_pixel "$x" "$y" 000000 "the correspondence arrow"
+
+# --- 5. A pen stroke in red (the start colour) ---
+read -r x1 y1 < <(gamen_px 8000 9000)
+xdotool mousemove --sync $((wx + x1)) $((wy + y1)) mousedown 1
+for step in $(seq 1 10); do
+  xdotool mousemove --sync $((wx + x1 + step * 10)) $((wy + y1))
+done
+xdotool mouseup 1
+sleep 0.3
+shot stroke
+expect_pixel $((x1 + 50)) "$y1" FF0000 "the pen stroke"
+
+# --- 6. Quit in the middle of a deal ends the process at once, status 0 ---
+click_control 5520 120 1335 495              # Re-deal
+click_control 13440 320 615 300
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 "10"
+click_control 7320 120 1215 495              # three-each, at 100 ms a frame
+sleep 1
+quit_at=$(date +%s%N)
+click_control 14280 120 855 495              # Quit
+status=0
+wait "$pid" || status=$?
+elapsed_ms=$(( ($(date +%s%N) - quit_at) / 1000000 ))
+[ "$status" -eq 0 ] || fail "Quit during a deal ended with status $status"
+[ "$elapsed_ms" -lt 1000 ] || fail "Quit took $elapsed_ms ms"
+pid=""
+
+# --- 7. Closing the window in the middle of a deal does the same ---
+start_program
+click_control 5520 120 1335 495
+click_control 7320 120 1215 495
+sleep 1
+close_at=$(date +%s%N)
+"$send_close" "$win"
+status=0
+wait "$pid" || status=$?
+elapsed_ms=$(( ($(date +%s%N) - close_at) / 1000000 ))
+[ "$status" -eq 0 ] || fail "closing the window during a deal ended with status $status"
+[ "$elapsed_ms" -lt 1000 ] || fail "closing took $elapsed_ms ms"
+pid=""
+
+echo "end-to-end: all steps passed"

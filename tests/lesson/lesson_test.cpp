@@ -1,0 +1,169 @@
+// A whole lesson through the screen states, on the scripted platform.
+#include <set>
+
+#include "lesson_fixture.h"
+
+namespace lessontest {
+namespace {
+
+constexpr scene::Color kRed = scene::rgb(255, 0, 0);
+constexpr scene::Color kWhite = scene::rgb(255, 255, 255);
+
+bool numberLineShown(const scene::Scene& s, int deal)
+{
+    const bool first = deal == 3;
+    return s.line1(first ? 0 : 3).visible() && s.line1(first ? 1 : 4).visible() &&
+           s.line1(first ? 2 : 5).visible() && s.line2(first ? 0 : 1).visible() &&
+           s.line2(first ? 2 : 3).visible();
+}
+bool numberLineHidden(const scene::Scene& s, int deal)
+{
+    const bool first = deal == 3;
+    return !s.line1(first ? 0 : 3).visible() && !s.line1(first ? 1 : 4).visible() &&
+           !s.line1(first ? 2 : 5).visible() && !s.line2(first ? 0 : 1).visible() &&
+           !s.line2(first ? 2 : 3).visible();
+}
+bool arrowsShown(const scene::Scene& s, bool shown)
+{
+    for (int i = 0; i < 15; ++i) {
+        if (s.line3(i).visible() != shown) return false;
+    }
+    return true;
+}
+
+using LessonTest = LessonFixture;
+
+TEST_F(LessonTest, WalksEveryScreenStateThroughAWholeLesson)
+{
+    expectState(ScreenState::Title);
+
+    ASSERT_TRUE(click(s.command1));
+    expectState(ScreenState::Ready);
+    EXPECT_EQ(shownSweets(), 63);
+    EXPECT_EQ(redDishes(0, 39), 0);
+    EXPECT_EQ(shownMarkers(), 0);
+    EXPECT_TRUE(numberLineHidden(s, 3));
+    EXPECT_TRUE(numberLineHidden(s, 5));
+    EXPECT_TRUE(arrowsShown(s, false));
+
+    ASSERT_TRUE(click(s.check1));
+    EXPECT_TRUE(numberLineShown(s, 3));
+
+    // The three-each deal, watching the states it passes through.
+    std::set<std::string_view> seen;
+    platform.onPass = [&] {
+        const auto st = readScreenState(s);
+        ASSERT_TRUE(st.has_value());
+        seen.insert(stateName(*st));
+        if (s.command6.enabled()) s.command6.userClick();
+    };
+    ASSERT_TRUE(click(s.command3));
+    EXPECT_EQ(seen, (std::set<std::string_view>{stateName(ScreenState::DealRunning),
+                                                stateName(ScreenState::WaitingForNext)}));
+    expectState(ScreenState::AfterThreeEach);
+    EXPECT_EQ(redDishes(0, 14), 15);
+    EXPECT_EQ(redDishes(15, 39), 0);
+    EXPECT_EQ(shownMarkers(), 20);
+    EXPECT_EQ(shownSweets(), 0);
+    EXPECT_TRUE(sweetsAtPile());
+    EXPECT_EQ(s.line1(2).x1(), 12240.0f);
+    EXPECT_EQ(s.line2(2).x2(), 12240.0f);
+    EXPECT_FALSE(click(s.command3)) << "a finished deal leaves its button disabled";
+    EXPECT_FALSE(click(s.command4));
+
+    // Re-deal keeps the ticked three-each result.
+    ASSERT_TRUE(click(s.command1));
+    expectState(ScreenState::Ready);
+    EXPECT_EQ(redDishes(0, 14), 15);
+    EXPECT_EQ(shownMarkers(), 20);
+    EXPECT_TRUE(numberLineShown(s, 3));
+    EXPECT_EQ(s.line1(2).x1(), 12240.0f);
+    EXPECT_EQ(shownSweets(), 63);
+
+    seen.clear();
+    platform.onPass = [&] {
+        const auto st = readScreenState(s);
+        ASSERT_TRUE(st.has_value());
+        seen.insert(stateName(*st));
+    };
+    ASSERT_TRUE(click(s.command4));
+    EXPECT_EQ(seen, (std::set<std::string_view>{stateName(ScreenState::DealRunning)}));
+    expectState(ScreenState::AfterFiveEach);
+    EXPECT_EQ(redDishes(15, 31), 17);
+    EXPECT_EQ(redDishes(32, 39), 0);
+    EXPECT_EQ(redDishes(0, 14), 15) << "the kept three-each result stays";
+    EXPECT_EQ(shownSweets(), 0);
+    EXPECT_TRUE(sweetsAtPile());
+    EXPECT_EQ(s.line1(5).x1(), 600.0f) << "the five-each marker stays while its box is unticked";
+
+    ASSERT_TRUE(click(s.command7));
+    EXPECT_TRUE(arrowsShown(s, true));
+    ASSERT_TRUE(click(s.command7));
+    EXPECT_TRUE(arrowsShown(s, false));
+    ASSERT_TRUE(click(s.command7));
+    EXPECT_TRUE(arrowsShown(s, true));
+
+    // Initial screen resets the scene but not the screen state.
+    ASSERT_TRUE(click(s.command5));
+    expectState(ScreenState::AfterFiveEach);
+    EXPECT_EQ(redDishes(0, 39), 0);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(s.shape1(i).fillColor(), kWhite);
+    EXPECT_EQ(shownMarkers(), 0);
+    EXPECT_FALSE(s.check1.ticked());
+    EXPECT_TRUE(numberLineHidden(s, 3));
+    EXPECT_TRUE(numberLineHidden(s, 5));
+    EXPECT_TRUE(arrowsShown(s, false));
+    EXPECT_EQ(shownSweets(), 63);
+    EXPECT_EQ(s.line1(2).x1(), 12240.0f) << "Initial screen moves no marker";
+
+    ASSERT_TRUE(click(s.command1));
+    expectState(ScreenState::Ready);
+    EXPECT_EQ(redDishes(0, 39), 0);
+    EXPECT_EQ(shownMarkers(), 0);
+    EXPECT_TRUE(numberLineHidden(s, 3));
+    EXPECT_EQ(s.command1.caption(), "配り直し");
+}
+
+TEST_F(LessonTest, RedealAfterFiveEachWithItsBoxTickedKeepsDishesAndMovesTheMarkerAgain)
+{
+    click(s.command1);
+    click(s.check2);
+    click(s.command4);
+    EXPECT_EQ(s.line1(5).x1(), 12357.0f);
+    EXPECT_EQ(s.line2(3).x2(), 12357.0f);
+    EXPECT_EQ(s.line2(3).y2(), 8250.0f);
+
+    click(s.command1);
+    EXPECT_EQ(redDishes(15, 31), 17);
+    EXPECT_EQ(s.line1(5).x1(), 12357.0f);
+
+    // The first sweet of the next run brings the marker back to 920.
+    bool sawJump = false;
+    platform.onPass = [&] {
+        if (s.line1(5).x1() == 920.0f) sawJump = true;
+    };
+    click(s.command4);
+    EXPECT_TRUE(sawJump);
+    EXPECT_EQ(s.line1(5).x1(), 12357.0f);
+}
+
+TEST_F(LessonTest, ArrowsShownAtRedealStayUntilInitialScreen)
+{
+    click(s.command1);
+    click(s.command4);
+    click(s.command7);
+    click(s.command1);
+    EXPECT_TRUE(arrowsShown(s, true));
+    EXPECT_FALSE(click(s.command7)) << "Correspondence is disabled on the ready screen";
+    click(s.command5);
+    EXPECT_TRUE(arrowsShown(s, false));
+}
+
+TEST_F(LessonTest, QuitEndsTheProgramFromTheTitleScreen)
+{
+    EXPECT_THROW(click(s.command2), testsupport::ProgramEnded);
+    EXPECT_TRUE(platform.ended);
+}
+
+}  // namespace
+}  // namespace lessontest

@@ -1,0 +1,188 @@
+// Whole lessons driven by a seeded random teacher who clicks anything at any
+// moment, draws, and types anything into the speed box, also while a deal
+// runs. After every event the invariants of the program must hold.
+// Rerun one failing lesson with ICHIJI_SEED=<seed printed on failure>.
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "lesson_fixture.h"
+
+namespace lessontest {
+namespace {
+
+constexpr scene::Color kRed = scene::rgb(255, 0, 0);
+
+std::string randomSpeedText(std::mt19937& rng)
+{
+    static const char* const kPieces[] = {
+        "0", "1", "2", "5", "9", ".", "-", "+", "e", "E", "e+", "e-", " ", "\t", "x", "abc",
+        "１", "０", "．", "−", "速", "1e300", "-1e300", "1e9999", "99999999999", "0.001", ",",
+    };
+    std::uniform_int_distribution<int> count(0, 4);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+    std::string text;
+    for (int n = count(rng); n > 0; --n) text += kPieces[piece(rng)];
+    return text;
+}
+
+class RandomTeacher {
+public:
+    RandomTeacher(unsigned seed) : rng_(seed)
+    {
+        platform_.randoms.clear();
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        for (int k = 0; k < 114; ++k) {
+            // Include the extremes of the range now and then.
+            const int pick = static_cast<int>(rng_() % 20);
+            platform_.randoms.push_back(pick == 0 ? 0.0f : pick == 1 ? std::nextafter(1.0f, 0.0f)
+                                                                     : std::min(unit(rng_), std::nextafter(1.0f, 0.0f)));
+        }
+        lesson_.load();
+        for (int i = 0; i < 63; ++i) pile_.push_back({s_.image3(i).left(), s_.image3(i).top()});
+
+        // Count deals in progress: none may start inside another.
+        wrapDeal(s_.command3, 3);
+        wrapDeal(s_.command4, 4);
+        platform_.onPass = [this] { duringDeal(); };
+    }
+
+    // Runs one lesson of `steps` top-level actions; stops early at Quit.
+    void run(int steps)
+    {
+        try {
+            for (int n = 0; n < steps && !::testing::Test::HasFatalFailure(); ++n) {
+                act();
+                check("after a top-level action");
+            }
+        } catch (const testsupport::ProgramEnded&) {
+            // Quit ended the lesson; no handler further out resumed.
+        }
+    }
+
+private:
+    void wrapDeal(scene::Object& button, int which)
+    {
+        std::function<void()> deal = std::move(button.onClick);
+        button.onClick = [this, deal, which] {
+            ASSERT_EQ(dealDepth_, 0) << "a deal started inside another";
+            ++dealDepth_;
+            runningDeal_ = which;
+            deal();
+            --dealDepth_;
+            runningDeal_ = 0;
+            check("after a deal");
+        };
+    }
+
+    int roll(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+
+    scene::Twips coordinate(scene::Twips extent)
+    {
+        switch (roll(4)) {
+        case 0: return -static_cast<scene::Twips>(roll(3000));       // negative
+        case 1: return extent + static_cast<scene::Twips>(roll(3000));  // beyond
+        default: return static_cast<scene::Twips>(roll(static_cast<int>(extent)));
+        }
+    }
+
+    void act()
+    {
+        scene::Object* const controls[] = {&s_.command1, &s_.command3, &s_.command4, &s_.command5,
+                                           &s_.command6, &s_.command7, &s_.check1, &s_.check2};
+        const int what = roll(1000);
+        if (what < 2) {
+            s_.command2.userClick();  // Quit, rarely, so most lessons run long
+        } else if (what < 300) {
+            controls[roll(static_cast<int>(std::size(controls)))]->userClick();
+        } else if (what < 380) {
+            s_.option1(roll(12)).userClick();
+        } else if (what < 460) {
+            s_.combo1.setText(randomSpeedText(rng_));
+        } else if (s_.isShown(s_.gamen)) {
+            static const std::int16_t kButtons[] = {0, 1, 2, 3, 4, 7, 8};
+            scene::MouseEvent e;
+            e.button = kButtons[roll(static_cast<int>(std::size(kButtons)))];
+            e.shift = static_cast<std::int16_t>(roll(8));
+            e.x = coordinate(14895);
+            e.y = coordinate(9255);
+            const int kind = roll(10);
+            if (kind < 2) {
+                s_.gamen.onMouseDown(e);
+            } else if (kind < 4) {
+                s_.gamen.onMouseUp(e);
+            } else {
+                s_.gamen.onMouseMove(e);
+            }
+        }
+    }
+
+    void duringDeal()
+    {
+        if (::testing::Test::HasFatalFailure()) throw testsupport::ProgramEnded{};
+        check("between frames");
+        if (s_.command6.enabled() && roll(5) == 0) s_.command6.userClick();
+        if (roll(8) == 0) {
+            act();
+            check("after an action nested in a deal");
+        }
+    }
+
+    void check(const char* where)
+    {
+        SCOPED_TRACE(where);
+        std::string why;
+        const std::optional<ScreenState> st = readScreenState(s_, &why);
+        ASSERT_TRUE(st.has_value()) << why;
+        if (dealDepth_ == 0) {
+            ASSERT_TRUE(*st == ScreenState::Title || *st == ScreenState::Ready || *st == ScreenState::AfterThreeEach ||
+                        *st == ScreenState::AfterFiveEach)
+                << stateName(*st) << " with no deal running";
+        } else {
+            ASSERT_TRUE(*st == ScreenState::DealRunning || (*st == ScreenState::WaitingForNext && runningDeal_ == 3))
+                << stateName(*st) << " during deal " << runningDeal_;
+        }
+        // Every sweet stands at its pile place, but for the one in flight.
+        int away = 0;
+        for (int i = 0; i < 63; ++i) {
+            const scene::Object& sweet = s_.image3(i);
+            away += sweet.left() != pile_[static_cast<std::size_t>(i)].left ||
+                    sweet.top() != pile_[static_cast<std::size_t>(i)].top;
+        }
+        ASSERT_LE(away, dealDepth_) << "sweets away from their pile places";
+        for (int i = 32; i < 40; ++i) ASSERT_NE(s_.shape1(i).fillColor(), kRed) << "dish " << i;
+        const std::int16_t pc = lesson_.vars.penColor;
+        ASSERT_TRUE(pc == 9 || pc == 10 || pc == 12 || pc == 13 || pc == 14 || pc == 15) << "penColor " << pc;
+        if (s_.shape3.visible()) {
+            ASSERT_EQ(lesson_.vars.penDown, 1) << "eraser cursor shown with no left button held";
+            ASSERT_EQ(pc, 15) << "eraser cursor shown outside eraser mode";
+        }
+    }
+
+    std::mt19937 rng_;
+    testsupport::FakePlatform platform_;
+    lesson::Lesson lesson_{platform_};
+    scene::Scene& s_ = lesson_.scene;
+    std::vector<PilePlace> pile_;
+    int dealDepth_ = 0;
+    int runningDeal_ = 0;
+};
+
+TEST(RandomizedLesson, TwoHundredLessonsKeepEveryInvariant)
+{
+    unsigned first = 20261222;
+    int lessons = 200;
+    if (const char* seed = std::getenv("ICHIJI_SEED")) {
+        first = static_cast<unsigned>(std::strtoul(seed, nullptr, 10));
+        lessons = 1;
+    }
+    for (int n = 0; n < lessons && !HasFailure(); ++n) {
+        const unsigned seed = first + static_cast<unsigned>(n);
+        SCOPED_TRACE("rerun with ICHIJI_SEED=" + std::to_string(seed));
+        RandomTeacher teacher(seed);
+        teacher.run(400);
+    }
+}
+
+}  // namespace
+}  // namespace lessontest
