@@ -81,6 +81,20 @@ wait_for_pixel() {  # x y colour what timeout-seconds
   fail "$4 never happened"
 }
 
+# Runs the command (the rest of the arguments) and expects the program to end
+# within a second with status 0.
+expect_prompt_exit() {
+  local what=$1; shift
+  local since status=0 elapsed_ms
+  since=$(date +%s%N)
+  "$@"
+  wait "$pid" || status=$?
+  elapsed_ms=$(( ($(date +%s%N) - since) / 1000000 ))
+  [ "$status" -eq 0 ] || fail "$what ended the program with status $status"
+  [ "$elapsed_ms" -lt 1000 ] || fail "$what took $elapsed_ms ms to end the program"
+  pid=""
+}
+
 # --- 1. The title screen ---
 start_program
 [ "$(xdotool getwindowname "$win")" = "$caption" ] || fail "caption is '$(xdotool getwindowname "$win")'"
@@ -90,7 +104,7 @@ expect_pixel 18 10 00FFFF "the title label's cyan"
 
 # --- 2. Start, a fast speed, the number line, the three-each deal ---
 click_control 5520 120 1335 495              # Start
-click_control 13440 320 615 300              # the speed box's edit
+click_at 903 31                              # the speed box's edit, left of its arrow
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 30 "0.1"
 click_control 8640 360 855 255               # number line of the three-each deal
@@ -152,32 +166,18 @@ expect_pixel $((x1 + 50)) "$y1" FF0000 "the pen stroke"
 
 # --- 6. Quit in the middle of a deal ends the process at once, status 0 ---
 click_control 5520 120 1335 495              # Re-deal
-click_control 13440 320 615 300
+click_at 903 31
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 30 "10"
 click_control 7320 120 1215 495              # three-each, at 100 ms a frame
 sleep 1
-quit_at=$(date +%s%N)
-click_control 14280 120 855 495              # Quit
-status=0
-wait "$pid" || status=$?
-elapsed_ms=$(( ($(date +%s%N) - quit_at) / 1000000 ))
-[ "$status" -eq 0 ] || fail "Quit during a deal ended with status $status"
-[ "$elapsed_ms" -lt 1000 ] || fail "Quit took $elapsed_ms ms"
-pid=""
+expect_prompt_exit "Quit during a deal" click_control 14280 120 855 495
 
 # --- 7. Closing the window in the middle of a deal does the same ---
 start_program
 click_control 5520 120 1335 495
 click_control 7320 120 1215 495
 sleep 1
-close_at=$(date +%s%N)
-"$send_close" "$win"
-status=0
-wait "$pid" || status=$?
-elapsed_ms=$(( ($(date +%s%N) - close_at) / 1000000 ))
-[ "$status" -eq 0 ] || fail "closing the window during a deal ended with status $status"
-[ "$elapsed_ms" -lt 1000 ] || fail "closing took $elapsed_ms ms"
-pid=""
+expect_prompt_exit "closing the window during a deal" "$send_close" "$win"
 
 echo "end-to-end: all steps passed"

@@ -38,36 +38,54 @@ protected:
     bool reset_ = false;
 };
 
-class InitialScreenDuringThreeEach : public NestedTest, public ::testing::WithParamInterface<int> {};
+// Initial screen pressed while sweet k of a deal glides.
+struct ResetCase {
+    int deal;  // 3 or 5
+    int k;
+};
+void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.deal << "-each deal, sweet " << c.k; }
 
-TEST_P(InitialScreenDuringThreeEach, ResetsTheSceneAndTheDealGoesOn)
+class InitialScreenDuringADeal : public NestedTest, public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(InitialScreenDuringADeal, ResetsTheSceneAndTheDealGoesOn)
 {
-    const int k = GetParam();
+    const auto [deal, k] = GetParam();
+    const bool threeEach = deal == 3;
+    scene::Object& box = threeEach ? s.check1 : s.check2;
+    const int tick = threeEach ? 2 : 5;
     click(s.command1);
-    click(s.check1);
+    click(box);
     float markerAtReset = 0;
-    resetDuring(k, &markerAtReset, 2);
-    ASSERT_TRUE(click(s.command3));
+    resetDuring(k, &markerAtReset, tick);
+    ASSERT_TRUE(click(threeEach ? s.command3 : s.command4));
     ASSERT_TRUE(reset_);
 
-    expectState(ScreenState::AfterThreeEach);
+    expectState(threeEach ? ScreenState::AfterThreeEach : ScreenState::AfterFiveEach);
+    // The sweets dealt before the reset stand in the pile again.
     for (int i = 0; i < 63; ++i) EXPECT_EQ(s.image3(i).visible(), i < k) << "sweet " << i;
     EXPECT_TRUE(sweetsAtPile());
-    for (int i = 0; i < 43; ++i) {
-        const int dish = threeEachDish(i);
+    // The sweet in flight and every later one still leave their mark.
+    for (int i = 0; i < 63; ++i) {
+        const int dish = threeEach ? threeEachDish(i) : fiveEachDish(i);
         if (dish >= 0) {
             EXPECT_EQ(s.shape1(dish).fillColor() == kRed, i >= k) << "dish " << dish;
         }
     }
-    for (int m = 0; m < 20; ++m) EXPECT_EQ(s.shape2(m).visible(), 43 + m >= k) << "marker " << m;
-    EXPECT_FALSE(s.check1.ticked());
-    EXPECT_FALSE(s.line1(2).visible());
-    EXPECT_FALSE(s.line2(2).visible());
-    EXPECT_EQ(s.line1(2).x1(), markerAtReset) << "the marker stops where the reset found it";
+    if (threeEach) {
+        for (int m = 0; m < 20; ++m) EXPECT_EQ(s.shape2(m).visible(), 43 + m >= k) << "marker " << m;
+    }
+    EXPECT_EQ(redDishes(32, 39), 0);
+    EXPECT_FALSE(box.ticked());
+    EXPECT_FALSE(s.line1(tick).visible());
+    EXPECT_FALSE(s.line2(threeEach ? 2 : 3).visible());
+    EXPECT_EQ(s.line1(tick).x1(), markerAtReset) << "the marker stops where the reset found it";
 }
 
-// One sweet of each phase: dishes, ellipsis, dishes, leftovers.
-INSTANTIATE_TEST_SUITE_P(SweetOfEachPhase, InitialScreenDuringThreeEach, ::testing::Values(0, 3, 20, 38, 50, 62));
+// One sweet of each phase of each deal, the first and the last among them.
+INSTANTIATE_TEST_SUITE_P(SweetOfEachPhase, InitialScreenDuringADeal,
+                         ::testing::Values(ResetCase{3, 0}, ResetCase{3, 3}, ResetCase{3, 20}, ResetCase{3, 38},
+                                           ResetCase{3, 50}, ResetCase{3, 62}, ResetCase{5, 0}, ResetCase{5, 4},
+                                           ResetCase{5, 30}, ResetCase{5, 58}, ResetCase{5, 62}));
 
 TEST_F(NestedTest, InitialScreenDuringTheWaitForNextLeavesThePileForTheLeftovers)
 {
@@ -82,33 +100,6 @@ TEST_F(NestedTest, InitialScreenDuringTheWaitForNextLeavesThePileForTheLeftovers
     expectState(ScreenState::AfterThreeEach);
 }
 
-class InitialScreenDuringFiveEach : public NestedTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(InitialScreenDuringFiveEach, LeavesTheDishesOfLaterSweetsFilled)
-{
-    const int k = GetParam();
-    click(s.command1);
-    click(s.check2);
-    float markerAtReset = 0;
-    resetDuring(k, &markerAtReset, 5);
-    ASSERT_TRUE(click(s.command4));
-    ASSERT_TRUE(reset_);
-
-    expectState(ScreenState::AfterFiveEach);
-    for (int i = 0; i < 63; ++i) EXPECT_EQ(s.image3(i).visible(), i < k) << "sweet " << i;
-    for (int i = 0; i < 63; ++i) {
-        const int dish = fiveEachDish(i);
-        if (dish >= 0) {
-            EXPECT_EQ(s.shape1(dish).fillColor() == kRed, i >= k) << "dish " << dish;
-        }
-    }
-    EXPECT_EQ(redDishes(32, 39), 0);
-    EXPECT_FALSE(s.check2.ticked());
-    EXPECT_FALSE(s.line1(5).visible());
-    EXPECT_EQ(s.line1(5).x1(), markerAtReset);
-}
-
-INSTANTIATE_TEST_SUITE_P(SweetOfEachPhase, InitialScreenDuringFiveEach, ::testing::Values(0, 4, 30, 58, 62));
 
 // Counts every property change after a moment, to prove nothing more happened.
 class ChangeCounter : public scene::SceneObserver {

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test twice: once in a
+# normal build with warnings as errors, once with AddressSanitizer and
+# UndefinedBehaviorSanitizer. `--quick` skips the sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+
+scripts/setup.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+run_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DICHIJI_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+run_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ "$quick" -eq 0 ]; then
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
+    run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DICHIJI_SANITIZE=ON -DICHIJI_BENCH=OFF
+fi
+echo "All tests passed."
