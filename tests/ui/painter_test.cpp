@@ -1,0 +1,112 @@
+// Geometry rules of the painted objects, the pointer codes, the artwork and
+// the fonts.
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QSvgRenderer>
+
+#include "ui/artwork.h"
+#include "ui/fonts.h"
+#include "ui/picture_area.h"
+#include "ui/scene_painter.h"
+
+namespace {
+
+struct CircleCase {
+    scene::Rect box;
+    scene::Rect circle;
+};
+
+TEST(CircleGeometry, DiameterIsTheSmallerSideCentredInTheBox)
+{
+    const CircleCase cases[] = {
+        {{1000, 2000, 200, 375}, {1000, 2087.5f, 200, 200}},   // thin eraser
+        {{1000, 2000, 400, 375}, {1012.5f, 2000, 375, 375}},   // thick eraser
+        {{14280, 600, 495, 375}, {14340, 600, 375, 375}},      // eraser as designed
+        {{600, 2280, 375, 375}, {600, 2280, 375, 375}},        // a dish
+        {{0, 0, 0, 375}, {0, 187.5f, 0, 0}},
+    };
+    for (const CircleCase& c : cases) {
+        EXPECT_EQ(ui::circleBox(c.box), c.circle)
+            << c.box.left << "," << c.box.top << " " << c.box.width << "x" << c.box.height;
+    }
+}
+
+TEST(PointerCodes, ButtonsAndModifiersAsTheLessonCountsThem)
+{
+    EXPECT_EQ(ui::buttonCode(Qt::LeftButton), 1);
+    EXPECT_EQ(ui::buttonCode(Qt::RightButton), 2);
+    EXPECT_EQ(ui::buttonCode(Qt::MiddleButton), 4);
+    EXPECT_EQ(ui::buttonCode(Qt::BackButton), 0);
+    EXPECT_EQ(ui::buttonsHeld(Qt::LeftButton | Qt::RightButton), 3);
+    EXPECT_EQ(ui::buttonsHeld(Qt::LeftButton | Qt::MiddleButton | Qt::ForwardButton), 5);
+    EXPECT_EQ(ui::buttonsHeld(Qt::NoButton), 0);
+    EXPECT_EQ(ui::shiftState(Qt::ShiftModifier), 1);
+    EXPECT_EQ(ui::shiftState(Qt::ControlModifier | Qt::AltModifier), 6);
+    EXPECT_EQ(ui::shiftState(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier), 7);
+}
+
+TEST(Artwork, EveryPictureIsEmbeddedAtItsNaturalSize)
+{
+    ui::initArtworkResources();
+    for (int i = static_cast<int>(scene::Picture::Title); i <= static_cast<int>(scene::Picture::Sweet5); ++i) {
+        const auto picture = static_cast<scene::Picture>(i);
+        QSvgRenderer renderer(ui::artworkPath(picture));
+        SCOPED_TRACE(ui::artworkPath(picture).toStdString());
+        ASSERT_TRUE(renderer.isValid());
+        const scene::PixelSize natural = scene::naturalSize(picture);
+        EXPECT_EQ(renderer.defaultSize(), QSize(natural.width, natural.height));
+    }
+    EXPECT_TRUE(QSvgRenderer(QStringLiteral(":/artwork/icon.svg")).isValid());
+}
+
+TEST(Artwork, RendersAtDeviceResolutionAndKeepsTheRendering)
+{
+    ui::Artwork art;
+    const QPixmap sharp = art.pixmap(scene::Picture::Sweet3, QSize(150, 100), 2.0);
+    EXPECT_EQ(sharp.size(), QSize(150, 100));
+    EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(75, 50));
+    EXPECT_EQ(art.renderCount(), 1);
+
+    art.pixmap(scene::Picture::Sweet3, QSize(150, 100), 2.0);
+    EXPECT_EQ(art.renderCount(), 1) << "the same size again costs no rendering";
+    art.pixmap(scene::Picture::Sweet3, QSize(112, 75), 1.0);
+    EXPECT_EQ(art.renderCount(), 2);
+    EXPECT_TRUE(art.pixmap(scene::Picture::None, QSize(10, 10), 1.0).isNull());
+}
+
+TEST(Artwork, PicturesAreOpaque)
+{
+    ui::Artwork art;
+    const QImage img = art.pixmap(scene::Picture::Sweet0, QSize(75, 50), 1.0).toImage();
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) ASSERT_EQ(qAlpha(img.pixel(x, y)), 255) << x << "," << y;
+    }
+}
+
+TEST(Fonts, FaceCoversJapanese)
+{
+    const QString& face = ui::designFamily();
+    EXPECT_TRUE(QFontDatabase::writingSystems(face).contains(QFontDatabase::Japanese)) << face.toStdString();
+}
+
+TEST(Fonts, SizesScaleWithTheWindow)
+{
+    struct Case {
+        float points;
+        double scale;
+        int pixels;
+    } const cases[] = {{0, 1, 12}, {9, 1, 12}, {12, 1, 16}, {14.25f, 1, 19}, {24, 1, 32}, {36, 1, 48},
+                       {12, 2, 32}, {24, 1.5, 48}, {9, 3.75, 45}};
+    for (const Case& c : cases) {
+        const QFont f = ui::fontFor(scene::Font{c.points, false}, c.scale, 96);
+        EXPECT_EQ(QFontInfo(f).pixelSize(), c.pixels) << c.points << " pt at " << c.scale;
+    }
+    EXPECT_TRUE(ui::fontFor(scene::Font{24, true}, 1, 96).bold());
+    // The same pixels on a surface of another density.
+    EXPECT_DOUBLE_EQ(ui::fontFor(scene::Font{9, false}, 1, 120).pointSizeF(), 7.2);
+}
+
+}  // namespace

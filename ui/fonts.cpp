@@ -1,0 +1,49 @@
+#include "ui/fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+#include <array>
+
+namespace ui {
+
+namespace {
+
+QString chooseFamily()
+{
+    const QStringList installed = QFontDatabase::families();
+    const std::array<QString, 2> preferred = {
+        QString::fromUtf8(scene::kDesignFace.data(), static_cast<qsizetype>(scene::kDesignFace.size())),
+        QStringLiteral("IPAPGothic"),
+    };
+    for (const QString& face : preferred) {
+        if (installed.contains(face, Qt::CaseInsensitive)) return face;
+    }
+    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    if (!japanese.isEmpty()) return japanese.front();
+    return QFont().family();
+}
+
+}  // namespace
+
+const QString& designFamily()
+{
+    static const QString family = chooseFamily();
+    return family;
+}
+
+double fontPixels(float points, double scale)
+{
+    const double pt = points > 0 ? points : scene::kDefaultFontPoints;
+    return pt * 96.0 / 72.0 * scale;
+}
+
+QFont fontFor(scene::Font font, double scale, double logicalDpi)
+{
+    QFont f(designFamily());
+    f.setPointSizeF(fontPixels(font.points, scale) * 72.0 / logicalDpi);
+    f.setBold(font.bold);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+}  // namespace ui

@@ -1,0 +1,83 @@
+// The program's window: the form on its dark green background with the
+// controls as widgets, the form's own scene objects painted on it, and the
+// picture area. It shows a lesson::Lesson and keeps every widget in step with
+// the scene (it is the scene's observer), repainting only what changed; user
+// input goes to the scene's objects. The whole window scales uniformly with
+// its size: controls, fonts, borders, lines, pictures and ink.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "lesson/lesson.h"
+#include "scene/platform.h"
+#include "scene/scene.h"
+#include "ui/artwork.h"
+#include "ui/viewport.h"
+
+class QButtonGroup;
+class QComboBox;
+class QShortcut;
+
+namespace ui {
+
+class PictureArea;
+class ScaledStyle;
+
+class MainWindow final : public QWidget, public scene::SceneObserver {
+public:
+    // Builds a widget for every control of the scene; the client area starts
+    // at the design size, 1024 x 687.
+    MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidget* parent = nullptr);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Brings every widget and the caption in line with the scene.
+    void syncAll();
+
+    // Twips of the form to logical pixels of this window.
+    const Viewport& viewport() const { return viewport_; }
+    PictureArea& pictureArea() const { return *picture_; }
+    // The widget that shows a control (nullptr for scene objects).
+    QWidget* widgetFor(const scene::Object& object) const;
+
+    // F11 switches full screen on and off; Esc leaves it.
+    void toggleFullScreen();
+
+    void objectChanged(const scene::Object& object, scene::Property what, const scene::Rect& before) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) noexcept override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // Closing the window ends the program exactly as Quit does, in every
+    // state (also while a deal is animating).
+    void closeEvent(QCloseEvent* event) noexcept override;
+
+private:
+    void buildWidgets();
+    void connectSignals();
+    void applyScale();
+    void syncWidget(const scene::Object& object);
+    void focusFirstControl();
+
+    lesson::Lesson& lesson_;
+    scene::Platform& platform_;
+    Artwork artwork_;
+    std::unique_ptr<ScaledStyle> style_;
+    Viewport viewport_;
+    PictureArea* picture_ = nullptr;
+    QComboBox* speedBox_ = nullptr;
+    QButtonGroup* palette_ = nullptr;
+    QShortcut* leaveFullScreen_ = nullptr;
+    std::unordered_map<const scene::Object*, QWidget*> widgets_;
+    // The form's own scene objects, bottom to top.
+    std::vector<const scene::Object*> formPaintOrder_;
+    bool focusGiven_ = false;
+};
+
+}  // namespace ui

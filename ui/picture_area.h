@@ -1,0 +1,70 @@
+// The picture area `gamen`: one widget that paints its border, its white
+// interior, the scene objects bottom to top and the teacher's ink, with the
+// pen palette's radio buttons above as child widgets. Pointer input on it is
+// turned into the picture area's MouseDown, MouseMove and MouseUp in twips of
+// its interior.
+#pragma once
+
+#include <QWidget>
+
+#include "lesson/lesson.h"
+#include "scene/events.h"
+#include "ui/ink_layer.h"
+#include "ui/viewport.h"
+
+namespace ui {
+
+class Artwork;
+
+class PictureArea final : public QWidget {
+public:
+    PictureArea(lesson::Lesson& lesson, Artwork& artwork, QWidget* parent);
+
+    // The window's scale; sets the border width and the ink's geometry.
+    void setScale(double scale);
+
+    // Border width in logical pixels (2 design pixels, scaled, at least 1).
+    int borderWidth() const { return border_; }
+    // Twips of the interior to this widget's logical pixels.
+    Viewport interiorMap() const { return {scale_, static_cast<double>(border_), static_cast<double>(border_)}; }
+    // The interior in this widget's logical pixels.
+    QRect interiorRect() const;
+
+    // Repaints what a scene object covered before and covers now.
+    void objectMoved(const scene::Rect& before, const scene::Rect& after);
+
+    // The pointer event for a widget position, in twips of the interior.
+    scene::MouseEvent mouseEventAt(QPointF position, std::int16_t button, Qt::KeyboardModifiers modifiers) const;
+
+    // How many scene objects the last paint drew (a cheap repaint skips the
+    // objects outside its rectangle).
+    int lastPaintedObjects() const { return lastPainted_; }
+
+protected:
+    // No tool tips over the drawing surface: they would cover the ink.
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) noexcept override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) noexcept override;
+    void mouseMoveEvent(QMouseEvent* event) noexcept override;
+    void mouseReleaseEvent(QMouseEvent* event) noexcept override;
+
+private:
+    void updateInkGeometry();
+    void paintBorder(QPainter& painter) const;
+
+    lesson::Lesson& lesson_;
+    Artwork& artwork_;
+    InkLayer ink_;
+    double scale_ = 1.0;
+    int border_ = 2;
+    qreal inkDpr_ = 0;
+    int lastPainted_ = 0;
+};
+
+// Mouse button and modifier codes of the picture area's events.
+std::int16_t buttonCode(Qt::MouseButton button);      // 1, 2, 4; 0 for any other
+std::int16_t buttonsHeld(Qt::MouseButtons buttons);   // sum of 1, 2, 4
+std::int16_t shiftState(Qt::KeyboardModifiers modifiers);  // sum of 1 Shift, 2 Ctrl, 4 Alt
+
+}  // namespace ui

@@ -1,0 +1,26 @@
+// The controls' style scaled with the window: indicator sizes, spacings and
+// frame widths of the Fusion style times the window's scale, so that a tick
+// box or a radio button grows with its caption on a projector.
+#pragma once
+
+#include <QProxyStyle>
+
+namespace ui {
+
+class ScaledStyle final : public QProxyStyle {
+public:
+    ScaledStyle();
+
+    void setScale(double scale) { scale_ = scale; }
+    double scale() const { return scale_; }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                         SubControl sub, const QWidget* widget = nullptr) const override;
+
+private:
+    double scale_ = 1.0;
+};
+
+}  // namespace ui
