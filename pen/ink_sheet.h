@@ -18,7 +18,7 @@ struct InkPoint {
 };
 
 // One undoable action: a stroke of the pen, a pass of the eraser (a chain of
-// segments through `points`), or a wipe of all ink.
+// segments through `points`, at least two of them), or a wipe of all ink.
 struct InkAction {
     enum class Kind { Stroke, Erase, Wipe };
     Kind kind = Kind::Stroke;
@@ -31,7 +31,8 @@ class InkObserver {
 public:
     virtual ~InkObserver() = default;
     // The last action in visibleActions() grew by the segment from
-    // points[n - 2] to points[n - 1].
+    // points[n - 2] to points[n - 1] (a new action arrives with its first
+    // segment, n == 2).
     virtual void segmentAdded(const InkAction& action) = 0;
     // The visible ink changed as a whole (wipe, undo, redo): redraw it all.
     virtual void inkReset() = 0;
@@ -39,41 +40,50 @@ public:
 
 class InkSheet {
 public:
-    // Width in design pixels of the segments drawn from now on (1 at start).
+    // Width in design pixels of the segments drawn from now on (1 at start,
+    // at least 1).
     void setStrokeWidth(int px);
     int strokeWidth() const { return strokeWidth_; }
 
     // Draws a pen segment in `color` at the stroke width. It continues the
     // open action when it starts where that ended with the same colour and
-    // width, and opens a new action otherwise.
+    // width, and opens a new action (clearing redo) otherwise. A segment of
+    // zero length draws and records nothing.
     void drawSegment(InkPoint from, InkPoint to, scene::Color color);
-    // Removes ink along the segment at the stroke width (round ends).
+    // Removes ink along the segment at the stroke width (round ends), by the
+    // same rule of continuing the open action. While no stroke is visible
+    // there is nothing to erase and nothing is recorded.
     void eraseSegment(InkPoint from, InkPoint to);
     // Closes the open action: the next segment starts a new one.
     void endAction();
-    // Removes all ink, as one undoable action.
+    // Closes the open action and removes all ink, as one undoable action;
+    // records nothing while no ink is visible.
     void wipe();
 
-    // Undo takes back the last action; redo brings back the last undone one.
-    // A new action clears what could be redone. Return whether anything changed.
+    // Undo takes back the last action (closing it first if open); redo
+    // brings back the last undone one; a new action clears what could be
+    // redone. Return whether anything changed.
     bool undo();
     bool redo();
-    bool canUndo() const;
+    bool canUndo() const { return !done_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
 
     // The actions that make up the ink on screen: every action after the
-    // last wipe (wipes themselves are not listed), oldest first.
+    // last wipe (wipes themselves are not listed), oldest first. The
+    // pointers stay valid until the sheet next changes.
     std::vector<const InkAction*> visibleActions() const;
+    // Recorded actions, wipes included (undone ones excluded).
     std::size_t actionCount() const { return done_.size(); }
 
     void setObserver(InkObserver* observer) { observer_ = observer; }
 
 private:
     void extend(InkAction::Kind kind, InkPoint from, InkPoint to, scene::Color color);
+    bool hasVisibleStroke() const;
 
     std::vector<InkAction> done_;
     std::vector<InkAction> redo_;
-    bool open_ = false;
+    bool open_ = false;  // done_.back() still takes segments
     int strokeWidth_ = 1;
     InkObserver* observer_ = nullptr;
 };

@@ -9,9 +9,15 @@
 
 namespace ui {
 
-InkLayer::InkLayer(pen::InkSheet& sheet) : sheet_(sheet) { sheet_.setObserver(this); }
+InkLayer::InkLayer(pen::InkSheet& sheet) : sheet_(sheet)
+{
+    sheet_.setObserver(this);
+}
 
-InkLayer::~InkLayer() { sheet_.setObserver(nullptr); }
+InkLayer::~InkLayer()
+{
+    sheet_.setObserver(nullptr);
+}
 
 void InkLayer::setGeometry(QSize interiorLogical, double scale, qreal devicePixelRatio)
 {
@@ -84,11 +90,12 @@ void InkLayer::drawSegment(QPainter& painter, const pen::InkAction& action, pen:
     // A 1-px line keeps square ends so that it covers its end pixels fully
     // (no half-tone dots where segments meet); wider ones end round.
     const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::SquareCap;
-    const QColor color = erase ? QColor(Qt::black)
-                               : QColor(scene::redOf(action.color), scene::greenOf(action.color),
-                                        scene::blueOf(action.color));
+    const QColor color =
+        erase ? QColor(Qt::black)
+              : QColor(scene::redOf(action.color), scene::greenOf(action.color), scene::blueOf(action.color));
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setCompositionMode(erase ? QPainter::CompositionMode_Clear : QPainter::CompositionMode_SourceOver);
+    painter.setCompositionMode(erase ? QPainter::CompositionMode_Clear
+                                     : QPainter::CompositionMode_SourceOver);
     painter.setPen(QPen(color, width, Qt::SolidLine, cap, Qt::RoundJoin));
     painter.drawLine(devicePoint(from, width), devicePoint(to, width));
 }

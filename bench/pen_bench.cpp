@@ -1,0 +1,164 @@
+// The cost of one pen move and of one animation frame on the real window
+// (offscreen), with an empty sheet and with ten thousand strokes on it:
+// neither may grow with the amount of ink.
+//
+// A pen move: a mouse move sent to the picture area (the handler records and
+// rasterises its one segment) and the repaint of the segment's box. An
+// animation frame: one sweet moves one glide step and the box it leaves and
+// enters is repainted, scene objects and ink together.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWindow>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "lesson/lesson.h"
+#include "ui/main_window.h"
+#include "ui/picture_area.h"
+#include "ui/qt_platform.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// The lesson screen at the design size, optionally covered with strokes.
+struct Stage {
+    ui::QtPlatform platform;
+    lesson::Lesson lesson{platform};
+    ui::MainWindow window{lesson, platform};
+
+    explicit Stage(int strokes)
+    {
+        lesson.load();
+        window.syncAll();
+        window.show();
+        while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) settle();
+        lesson.scene.command1.userClick();
+        fill(strokes);
+        settle();
+    }
+
+    bool holds(int strokes) const
+    {
+        return lesson.ink.visibleActions().size() == static_cast<std::size_t>(strokes);
+    }
+
+    ui::PictureArea& area() { return window.pictureArea(); }
+
+    // Strokes of ten segments each, thin and thick, spread over the interior.
+    void fill(int strokes)
+    {
+        scene::Object& gamen = lesson.scene.gamen;
+        std::uint32_t seed = 12345;
+        const auto next = [&seed](int range) {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<scene::Twips>((seed >> 8) % static_cast<std::uint32_t>(range));
+        };
+        for (int i = 0; i < strokes; ++i) {
+            lesson.scene.option1(i % 2 == 0 ? 0 : 6).userClick();
+            scene::Twips x = next(14800), y = next(9200);
+            gamen.onMouseDown({.button = 1, .x = x, .y = y});
+            for (int k = 0; k < 10; ++k) {
+                x += next(600) - 300;
+                y += next(600) - 300;
+                gamen.onMouseMove({.button = 1, .x = x, .y = y});
+            }
+            gamen.onMouseUp({.button = 1, .x = x, .y = y});
+        }
+    }
+
+    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, at, area().mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&area(), &event);
+    }
+};
+
+// Built on first use and dropped before the application ends: the windows
+// must not outlive it.
+std::map<int, std::unique_ptr<Stage>> stages;
+
+Stage& stage(int strokes)
+{
+    std::unique_ptr<Stage>& s = stages[strokes];
+    if (!s) s = std::make_unique<Stage>(strokes);
+    return *s;
+}
+
+void BM_PenMove(benchmark::State& state)
+{
+    Stage& s = stage(static_cast<int>(state.range(0)));
+    if (!s.holds(static_cast<int>(state.range(0)))) state.SkipWithError("the sheet lacks its strokes");
+    s.lesson.scene.option1(4).userClick();  // thick red
+    // Round a circle of 100 px radius in steps of about 2.6 px, as a quick hand draws.
+    const QPointF centre(480, 300);
+    const double radius = 100;
+    s.send(QEvent::MouseButtonPress, centre + QPointF(radius, 0), Qt::LeftButton, Qt::LeftButton);
+    int step = 0;
+    for (auto _ : state) {
+        const double a = 2 * kPi * (++step % 240) / 240;
+        s.send(QEvent::MouseMove, centre + radius * QPointF(std::cos(a), std::sin(a)), Qt::NoButton,
+               Qt::LeftButton);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    s.send(QEvent::MouseButtonRelease, centre + QPointF(radius, 0), Qt::LeftButton, Qt::NoButton);
+    // Take the circle back (untimed), so that the sheet holds what it held before.
+    s.lesson.undoInk();
+    settle();
+}
+BENCHMARK(BM_PenMove)->ArgName("strokes")->Arg(0)->Arg(10000);
+
+void BM_AnimationFrame(benchmark::State& state)
+{
+    Stage& s = stage(static_cast<int>(state.range(0)));
+    if (!s.holds(static_cast<int>(state.range(0)))) state.SkipWithError("the sheet lacks its strokes");
+    scene::Object& sweet = s.lesson.scene.image3(0);
+    if (!sweet.visible()) state.SkipWithError("the sweet is hidden");
+    const scene::Twips home = sweet.left();
+    int step = 0;
+    for (auto _ : state) {
+        // A glide step of 6 px to the left, back to the start after 80.
+        sweet.setLeft(home - static_cast<scene::Twips>(90 * (++step % 80)));
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    sweet.setLeft(home);
+    settle();
+}
+BENCHMARK(BM_AnimationFrame)->ArgName("strokes")->Arg(0)->Arg(10000);
+
+// Not bound by the goal above, shown for scale: undo and redo redraw all
+// visible ink from the sheet.
+void BM_UndoRedo(benchmark::State& state)
+{
+    Stage& s = stage(static_cast<int>(state.range(0)));
+    if (!s.holds(static_cast<int>(state.range(0)))) state.SkipWithError("the sheet lacks its strokes");
+    for (auto _ : state) {
+        s.lesson.undoInk();
+        s.lesson.redoInk();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+BENCHMARK(BM_UndoRedo)->ArgName("strokes")->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    stages.clear();
+    return 0;
+}

@@ -1,0 +1,286 @@
+// The raster ink as the picture area shows it: each test draws through the
+// ink sheet and looks at the pixels the layer paints over a white (or
+// patterned) picture.
+#include "ui/ink_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pen::InkPoint;
+
+constexpr QSize kInterior(990, 614);
+
+constexpr scene::Color kRed = 0x0000FF;  // &H00BBGGRR&
+constexpr scene::Color kYellow = 0x00FFFF;
+constexpr scene::Color kBlue = 0xFF0000;
+
+// A point given in design pixels.
+InkPoint at(double x, double y)
+{
+    return {static_cast<scene::Twips>(x * 15), static_cast<scene::Twips>(y * 15)};
+}
+
+QRgb rgbOf(scene::Color c)
+{
+    return qRgb(scene::redOf(c), scene::greenOf(c), scene::blueOf(c));
+}
+
+// The layer painted, whole, over `background`.
+QImage render(const ui::InkLayer& layer, QImage background)
+{
+    QPainter painter(&background);
+    layer.paint(painter, QRect(QPoint(0, 0), background.deviceIndependentSize().toSize()));
+    painter.end();
+    return background.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage white(QSize size = kInterior, qreal dpr = 1)
+{
+    QImage image(size * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Stripes of two scene colours, so that anything the eraser takes from the
+// picture beneath would show.
+QImage scenePicture()
+{
+    QImage image = white();
+    QPainter painter(&image);
+    for (int y = 0; y < image.height(); y += 8) painter.fillRect(0, y, image.width(), 4, QColor(0, 128, 0));
+    return image;
+}
+
+class InkLayerTest : public ::testing::Test {
+protected:
+    InkLayerTest()
+    {
+        layer.setGeometry(kInterior, 1.0, 1.0);
+        layer.onDirty = [this](const QRect& r) { dirty.push_back(r); };
+    }
+    void stroke(const std::vector<InkPoint>& points, scene::Color color, int width)
+    {
+        sheet.setStrokeWidth(width);
+        for (std::size_t i = 1; i < points.size(); ++i) sheet.drawSegment(points[i - 1], points[i], color);
+        sheet.endAction();
+    }
+    void erase(const std::vector<InkPoint>& points, int width)
+    {
+        sheet.setStrokeWidth(width);
+        for (std::size_t i = 1; i < points.size(); ++i) sheet.eraseSegment(points[i - 1], points[i]);
+        sheet.endAction();
+    }
+    QImage shown() const { return render(layer, white()); }
+
+    pen::InkSheet sheet;
+    ui::InkLayer layer{sheet};
+    std::vector<QRect> dirty;
+};
+
+// Pixels from `from` stepping by `step` that are not white, each checked to
+// be exactly `color`.
+int inkRun(const QImage& image, QPoint from, QPoint step, int count, QRgb color)
+{
+    int n = 0;
+    for (QPoint p = from; count-- > 0; p += step) {
+        const QRgb c = image.pixel(p);
+        if (c == qRgb(255, 255, 255)) continue;
+        EXPECT_EQ(c, color) << "at " << p.x() << "," << p.y();
+        ++n;
+    }
+    return n;
+}
+
+struct WidthCase {
+    int widthPx;
+    double scale;
+    int across;  // device pixels across a horizontal or vertical stroke
+    scene::Color color;
+    friend void PrintTo(const WidthCase& c, std::ostream* os)
+    {
+        *os << c.widthPx << " px at scale " << c.scale;
+    }
+};
+
+class StrokeWidthTest : public InkLayerTest, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(StrokeWidthTest, StraightStrokesAreExactlyTheirWidthInPureColour)
+{
+    const WidthCase& c = GetParam();
+    const QSize size = kInterior * c.scale;
+    layer.setGeometry(size, c.scale, 1.0);
+    stroke({at(100, 100), at(300, 100)}, c.color, c.widthPx);
+    stroke({at(400, 100), at(400, 300)}, c.color, c.widthPx);
+    const QImage image = render(layer, white(size));
+
+    const int s = static_cast<int>(c.scale);
+    EXPECT_EQ(inkRun(image, QPoint(200 * s, 80 * s), {0, 1}, 40 * s, rgbOf(c.color)), c.across);
+    EXPECT_EQ(inkRun(image, QPoint(380 * s, 200 * s), {1, 0}, 40 * s, rgbOf(c.color)), c.across);
+}
+
+INSTANTIATE_TEST_SUITE_P(ThinAndThick, StrokeWidthTest,
+                         ::testing::Values(WidthCase{1, 1, 1, kRed}, WidthCase{3, 1, 3, kYellow},
+                                           WidthCase{6, 1, 6, kBlue}, WidthCase{1, 2, 2, kRed},
+                                           WidthCase{3, 2, 6, kRed}, WidthCase{6, 2, 12, kBlue}),
+                         [](const ::testing::TestParamInfo<WidthCase>& param) {
+                             return "Width" + std::to_string(param.param.widthPx) + "Scale" +
+                                    std::to_string(static_cast<int>(param.param.scale));
+                         });
+
+TEST_F(InkLayerTest, OnePixelStrokeCoversItsEndPixels)
+{
+    stroke({at(100, 100), at(300, 100)}, kRed, 1);
+    const QImage image = shown();
+    EXPECT_EQ(inkRun(image, QPoint(90, 100), {1, 0}, 220, rgbOf(kRed)), 201);
+}
+
+TEST_F(InkLayerTest, DiagonalsAreSmoothed)
+{
+    stroke({at(100, 100), at(300, 170)}, kRed, 3);
+    const QImage image = shown();
+    int partial = 0;
+    for (int y = 90; y < 180; ++y) {
+        for (int x = 90; x < 310; ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (c != qRgb(255, 255, 255) && c != rgbOf(kRed)) ++partial;
+        }
+    }
+    EXPECT_GT(partial, 100);
+}
+
+TEST_F(InkLayerTest, WideStrokesHaveRoundEnds)
+{
+    stroke({at(100, 100), at(300, 100)}, kBlue, 6);
+    const QImage image = shown();
+    EXPECT_EQ(image.pixel(300, 100), rgbOf(kBlue));  // the cap reaches past the end point
+    EXPECT_EQ(image.pixel(301, 101), rgbOf(kBlue));
+    // A square end would fill its corner; a round one leaves it nearly white.
+    EXPECT_GT(qBlue(image.pixel(302, 97)), 128);
+    EXPECT_GT(qRed(image.pixel(302, 97)), 128);
+}
+
+TEST_F(InkLayerTest, EachSegmentReportsABoxHoldingEverythingItChanged)
+{
+    stroke({at(100, 100), at(300, 100)}, kRed, 6);
+    const QImage before = shown();
+    dirty.clear();
+    sheet.setStrokeWidth(6);
+    sheet.drawSegment(at(300, 100), at(250, 180), kRed);
+    const QImage after = shown();
+
+    ASSERT_EQ(dirty.size(), 1u);
+    EXPECT_LT(dirty[0].width() * dirty[0].height(), 80 * 110);
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (before.pixel(x, y) == after.pixel(x, y)) continue;
+            ++changed;
+            EXPECT_TRUE(dirty[0].contains(x, y)) << x << "," << y << " outside the reported box";
+        }
+    }
+    EXPECT_GT(changed, 0);
+}
+
+TEST_F(InkLayerTest, PaintDrawsOnlyTheDirtyPart)
+{
+    stroke({at(100, 100), at(300, 100)}, kRed, 3);
+    QImage image = white();
+    {
+        QPainter painter(&image);
+        layer.paint(painter, QRect(0, 0, 200, kInterior.height()));
+    }
+    EXPECT_EQ(image.pixel(150, 100), rgbOf(kRed));
+    EXPECT_EQ(image.pixel(250, 100), qRgb(255, 255, 255));
+}
+
+TEST_F(InkLayerTest, SegmentsLeavingTheInteriorAreClippedAndReportedInside)
+{
+    stroke({at(900, 300), at(1200, 300), at(1200, -100)}, kRed, 3);
+    const QImage image = shown();
+    EXPECT_EQ(image.pixel(kInterior.width() - 1, 300), rgbOf(kRed));
+    for (const QRect& r : dirty) EXPECT_TRUE(QRect(QPoint(0, 0), kInterior).contains(r));
+}
+
+TEST_F(InkLayerTest, TheEraserRemovesInkAlongItsPathAndNothingBeneath)
+{
+    stroke({at(100, 100), at(300, 100)}, kRed, 6);
+    erase({at(200, 50), at(200, 150)}, 15);
+    const QImage onWhite = shown();
+    EXPECT_EQ(inkRun(onWhite, QPoint(180, 100), {1, 0}, 40, rgbOf(kRed)), 40 - 15);
+    EXPECT_EQ(onWhite.pixel(150, 100), rgbOf(kRed));
+    EXPECT_EQ(onWhite.pixel(250, 100), rgbOf(kRed));
+
+    // Where the eraser passed the picture beneath shows untouched.
+    const QImage picture = scenePicture();
+    const QImage onPicture = render(layer, picture);
+    for (int y = 40; y < 160; ++y) {
+        for (int x = 193; x <= 206; ++x)
+            EXPECT_EQ(onPicture.pixel(x, y), picture.pixel(x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(InkLayerTest, UndoAndRedoRestoreExactlyThePixelsBeforeAndAfter)
+{
+    stroke({at(100, 100), at(250, 160), at(320, 90), at(330, 91)}, kRed, 6);
+    stroke({at(120, 80), at(310, 150)}, kYellow, 3);
+    const QImage drawn = shown();
+    erase({at(200, 60), at(210, 170), at(260, 100)}, 25);
+    const QImage erased = shown();
+    sheet.wipe();
+    const QImage wiped = shown();
+    EXPECT_EQ(wiped, white().convertToFormat(QImage::Format_RGB32));
+
+    const std::vector<std::pair<bool, const QImage*>> steps = {
+        {true, &erased}, {true, &drawn}, {false, &erased}, {false, &wiped}};
+    for (const auto& [isUndo, expected] : steps) {
+        ASSERT_TRUE(isUndo ? sheet.undo() : sheet.redo());
+        EXPECT_TRUE(shown() == *expected) << (isUndo ? "undo" : "redo");
+        EXPECT_EQ(dirty.back(), QRect(QPoint(0, 0), kInterior));
+    }
+}
+
+TEST_F(InkLayerTest, InkSurvivesAChangeOfScaleOnTheSameScenePoint)
+{
+    stroke({at(100, 100), at(300, 100)}, kRed, 3);
+    erase({at(200, 50), at(200, 150)}, 15);
+    const QImage atOne = shown();
+
+    layer.setGeometry(kInterior * 2, 2.0, 1.0);
+    const QImage atTwo = render(layer, white(kInterior * 2));
+    EXPECT_EQ(inkRun(atTwo, QPoint(300, 180), {0, 1}, 40, rgbOf(kRed)), 6);
+    EXPECT_EQ(atTwo.pixel(400, 200), qRgb(255, 255, 255));  // still erased
+    EXPECT_EQ(atTwo.pixel(500, 200), rgbOf(kRed));
+
+    layer.setGeometry(kInterior, 1.0, 1.0);
+    EXPECT_TRUE(shown() == atOne);
+}
+
+TEST_F(InkLayerTest, HighDensityScreensGetInkAtDeviceResolution)
+{
+    layer.setGeometry(kInterior, 1.0, 2.0);
+    stroke({at(100, 100), at(300, 100)}, kRed, 3);
+    const QImage image = render(layer, white(kInterior, 2.0));
+    EXPECT_EQ(inkRun(image, QPoint(400, 180), {0, 1}, 40, rgbOf(kRed)), 6);
+}
+
+TEST(InkLayerStart, InkDrawnBeforeTheLayerHasAGeometryAppearsWithIt)
+{
+    pen::InkSheet sheet;
+    sheet.setStrokeWidth(3);
+    sheet.drawSegment(at(100, 100), at(300, 100), kRed);
+    ui::InkLayer layer(sheet);
+    sheet.drawSegment(at(300, 100), at(300, 200), kRed);  // no geometry yet: kept, not drawn
+    layer.setGeometry(kInterior, 1.0, 1.0);
+    const QImage image = render(layer, white());
+    EXPECT_EQ(image.pixel(200, 100), rgbOf(kRed));
+    EXPECT_EQ(image.pixel(300, 150), rgbOf(kRed));
+}
+
+}  // namespace
