@@ -1,0 +1,229 @@
+// Helpers shared by the benchmark programs: clocks, resident memory and
+// processor time from /proc and getrusage, the window brought up as the
+// program brings it up, a teacher who presses Next as soon as it is offered,
+// and a printed table of figures with their goals.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// --- clocks -----------------------------------------------------------------
+
+inline double clockSeconds(clockid_t clock)
+{
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// CLOCK_MONOTONIC: one clock for every process of the machine, so a parent
+// and its child can compare readings.
+inline double monotonicSeconds() { return clockSeconds(CLOCK_MONOTONIC); }
+
+// Seconds since this process was created, from /proc/self/stat field 22
+// (start time in clock ticks after boot) against CLOCK_BOOTTIME. The kernel
+// keeps the start time in whole ticks (10 ms at the usual 100 Hz); returns a
+// negative number when /proc cannot be read.
+inline double secondsSinceProcessStart()
+{
+    std::ifstream in("/proc/self/stat");
+    std::string stat;
+    std::getline(in, stat);
+    // The command name (field 2) is in parentheses and may hold spaces.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    // Field 3 is the first after the name; field 22 is the 20th from there.
+    for (int i = 3; i <= 22; ++i) {
+        if (!(fields >> field)) return -1;
+    }
+    const double ticks = std::strtod(field.c_str(), nullptr);
+    return clockSeconds(CLOCK_BOOTTIME) - ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// --- memory and processor time ----------------------------------------------
+
+// A "VmRSS:"-style line of /proc/<pid>/status in KiB; -1 when missing.
+inline long statusKiB(const std::string& key, const std::string& pid = "self")
+{
+    std::ifstream in("/proc/" + pid + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
+    }
+    return -1;
+}
+inline long residentKiB(const std::string& pid = "self") { return statusKiB("VmRSS:", pid); }
+inline long peakResidentKiB(const std::string& pid = "self") { return statusKiB("VmHWM:", pid); }
+
+inline double mib(long kib) { return static_cast<double>(kib) / 1024.0; }
+
+// User plus system processor time of this process, seconds.
+inline double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// --- the window -------------------------------------------------------------
+
+// The offscreen platform unless the environment names one (or a display is
+// there to use): benchmarks run on a machine without a screen.
+inline void preferOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    long paints = 0;
+    long long paintedPixels = 0;  // sum of the painted rectangles' areas
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            const QRect r = static_cast<QPaintEvent*>(event)->rect();
+            paintedPixels += static_cast<long long>(r.width()) * r.height();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Processes events until the window is exposed and has painted once (the
+// pass that delivered the paint has returned, so it is on the backing store).
+// Returns false if that takes longer than `timeoutSeconds`.
+inline bool waitUntilShownAndPainted(QWidget& window, double timeoutSeconds = 10)
+{
+    PaintCounter counter(&window);
+    const double give = monotonicSeconds() + timeoutSeconds;
+    // Wakes the blocking wait now and then so that the timeout is seen.
+    QTimer tick;
+    tick.start(50);
+    for (;;) {
+        const QWindow* handle = window.windowHandle();
+        if (handle != nullptr && handle->isExposed() && counter.paints > 0) return true;
+        if (monotonicSeconds() > give) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+// Presses a button as a quick teacher would: as soon as it becomes enabled,
+// by a zero-time timer, so that the press arrives through the event loop.
+class PressWhenEnabled final : public QObject {
+public:
+    explicit PressWhenEnabled(QAbstractButton* button) : QObject(button), button_(button)
+    {
+        button->installEventFilter(this);
+    }
+    long presses = 0;
+    // Seconds from enabling to the press, summed over every press.
+    double waitedSeconds = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && button_->isEnabled()) {
+            const double enabledAt = monotonicSeconds();
+            QTimer::singleShot(0, this, [this, enabledAt] {
+                if (!button_->isEnabled()) return;
+                ++presses;
+                waitedSeconds += monotonicSeconds() - enabledAt;
+                button_->click();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAbstractButton* button_;
+};
+
+// --- output -----------------------------------------------------------------
+
+// A printed table: figure, value, goal and whether the goal is met.
+class Table {
+public:
+    explicit Table(std::string title) : title_(std::move(title)) {}
+
+    // A figure with a goal; `met` says whether it meets it.
+    void add(std::string figure, std::string value, std::string goal, bool met)
+    {
+        rows_.push_back({std::move(figure), std::move(value), std::move(goal), met ? "yes" : "NO"});
+    }
+    // A figure shown for information, without a goal.
+    void info(std::string figure, std::string value)
+    {
+        rows_.push_back({std::move(figure), std::move(value), "", ""});
+    }
+    void note(std::string line) { notes_.push_back(std::move(line)); }
+
+    void print() const
+    {
+        std::size_t w0 = 6, w1 = 5, w2 = 4;
+        for (const Row& r : rows_) {
+            w0 = std::max(w0, r.figure.size());
+            w1 = std::max(w1, r.value.size());
+            w2 = std::max(w2, r.goal.size());
+        }
+        std::printf("\n%s\n", title_.c_str());
+        std::printf("  %-*s  %*s  %-*s  %s\n", static_cast<int>(w0), "figure", static_cast<int>(w1), "value",
+                    static_cast<int>(w2), "goal", "met");
+        for (const Row& r : rows_) {
+            std::printf("  %-*s  %*s  %-*s  %s\n", static_cast<int>(w0), r.figure.c_str(), static_cast<int>(w1),
+                        r.value.c_str(), static_cast<int>(w2), r.goal.c_str(), r.met.c_str());
+        }
+        for (const std::string& n : notes_) std::printf("  * %s\n", n.c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    struct Row {
+        std::string figure, value, goal, met;
+    };
+    std::string title_;
+    std::vector<Row> rows_;
+    std::vector<std::string> notes_;
+};
+
+// printf into a std::string.
+template <typename... Args>
+std::string format(const char* pattern, Args... args)
+{
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, pattern, args...);
+    return buffer;
+}
+
+}  // namespace bench

@@ -1,0 +1,284 @@
+// Whole deals on the real window with the real clock: how long each takes
+// against the sum of the frame delays it asked for, how late its frames end,
+// and how much processor time it uses.
+//
+// The program's QtPlatform sits behind a recording platform that forwards
+// every call and notes each pause: its deadline (from the wake-up time of
+// its event processing) and its start (the counter's first reading in the
+// pause), hence the delay asked for, and the moment its last pass returned.
+// Next is pressed by a zero-time timer as soon as it is enabled. The deals
+// run in one window in the lesson's own order: Start, three-each, Re-deal,
+// five-each, Re-deal, ... once per speed text.
+//
+//   deal_bench [--speeds 1,10] [--deals three,five]
+//
+// Speed "1" takes about 12 s for both deals, speed "10" about 43 s.
+#include <QComboBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "lesson/lesson.h"
+#include "ui/main_window.h"
+#include "ui/picture_area.h"
+#include "ui/qt_platform.h"
+
+namespace {
+
+constexpr double kRatioGoal = 1.02;
+constexpr double kCpuGoal = 0.05;
+
+std::int64_t steadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// One pause of a deal.
+struct Frame {
+    std::int32_t askedMs;     // deadline minus the pause's first reading
+    double lateMs;            // end of its last pass minus the moment the counter reached the deadline
+};
+
+// Forwards every service to the program's platform and records each pause.
+// A pause reads the counter at its start and before every pass, and passes
+// its deadline to every pass; a new deadline starts a new pause (deadlines
+// of successive pauses always differ: each lies beyond the last).
+class RecordingPlatform final : public scene::Platform {
+public:
+    explicit RecordingPlatform(scene::Platform& inner) : inner_(inner) {}
+
+    std::vector<Frame> frames;
+    long passes = 0;
+    long waits = 0;  // passes without a deadline (the wait for Next)
+
+    void processEvents(std::optional<std::uint32_t> wakeAt) override
+    {
+        ++passes;
+        if (!wakeAt) {
+            closeFrame();
+            ++waits;
+        } else if (!open_ || *wakeAt != deadline_) {
+            closeFrame();
+            open_ = true;
+            deadline_ = *wakeAt;
+            asked_ = static_cast<std::int32_t>(*wakeAt - earlierRead_);
+        }
+        inner_.processEvents(wakeAt);
+        lastReturnNs_ = steadyNanoseconds();
+    }
+
+    std::uint32_t tickCount() override
+    {
+        earlierRead_ = lastRead_;
+        lastRead_ = inner_.tickCount();
+        return lastRead_;
+    }
+
+    void randomize() override { inner_.randomize(); }
+    float nextRandom() override { return inner_.nextRandom(); }
+    [[noreturn]] void endProgram() override
+    {
+        inner_.endProgram();
+        std::abort();  // the program's platform never returns from this
+    }
+
+    // Ends the pause under way, if any (the deal's last one has no successor).
+    void closeFrame()
+    {
+        if (!open_) return;
+        open_ = false;
+        // The counter is the steady clock's milliseconds in 32 bits: find
+        // the moment it read `deadline_` nearest to the last return.
+        const std::int64_t returnMs = lastReturnNs_ / 1'000'000;
+        const auto behind = static_cast<std::int32_t>(static_cast<std::uint32_t>(returnMs) - deadline_);
+        const std::int64_t deadlineNs = (returnMs - behind) * 1'000'000;
+        frames.push_back({asked_, static_cast<double>(lastReturnNs_ - deadlineNs) * 1e-6});
+    }
+
+    void reset()
+    {
+        closeFrame();
+        frames.clear();
+        passes = 0;
+        waits = 0;
+    }
+
+private:
+    scene::Platform& inner_;
+    std::uint32_t lastRead_ = 0;
+    std::uint32_t earlierRead_ = 0;
+    bool open_ = false;
+    std::uint32_t deadline_ = 0;
+    std::int32_t asked_ = 0;
+    std::int64_t lastReturnNs_ = 0;
+};
+
+struct DealFigures {
+    std::string name;
+    std::string speed;
+    std::size_t frames = 0;
+    double idealSeconds = 0;
+    double wallSeconds = 0;
+    double nextWaitSeconds = 0;
+    double cpuSeconds = 0;
+    double meanLateMs = 0;
+    double worstLateMs = 0;
+    long passes = 0;
+    long paints = 0;
+};
+
+struct Bench {
+    ui::QtPlatform real;
+    RecordingPlatform platform{real};
+    lesson::Lesson lesson{platform};
+    std::unique_ptr<ui::MainWindow> window;
+    bench::PressWhenEnabled* next = nullptr;
+    bench::PaintCounter* paints = nullptr;
+
+    Bench()
+    {
+        window = std::make_unique<ui::MainWindow>(lesson, platform);
+        lesson.load();
+        window->syncAll();
+        window->show();
+        if (!bench::waitUntilShownAndPainted(*window)) {
+            std::fprintf(stderr, "the window was never shown\n");
+            std::exit(1);
+        }
+        next = new bench::PressWhenEnabled(button(lesson.scene.command6));
+        paints = new bench::PaintCounter(&window->pictureArea());
+    }
+
+    QAbstractButton* button(const scene::Object& o) const
+    {
+        return qobject_cast<QAbstractButton*>(window->widgetFor(o));
+    }
+
+    void click(const scene::Object& o) const { button(o)->click(); }
+
+    void setSpeed(const std::string& text)
+    {
+        auto* box = qobject_cast<QComboBox*>(window->widgetFor(lesson.scene.combo1));
+        box->setEditText(QString::fromStdString(text));
+        if (lesson.scene.combo1.text() != text) {
+            std::fprintf(stderr, "the speed box did not take \"%s\"\n", text.c_str());
+            std::exit(1);
+        }
+    }
+
+    DealFigures deal(const std::string& name, const scene::Object& command, const std::string& speed)
+    {
+        setSpeed(speed);
+        // Let every repaint of the previous step land before the clock starts.
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        platform.reset();
+        const long paintsBefore = paints->paints;
+        const double waitedBefore = next->waitedSeconds;
+        const double cpu0 = bench::cpuSeconds();
+        const double t0 = bench::monotonicSeconds();
+        click(command);  // the whole deal runs inside its Click
+        const double t1 = bench::monotonicSeconds();
+        const double cpu1 = bench::cpuSeconds();
+        platform.closeFrame();
+
+        DealFigures f;
+        f.name = name;
+        f.speed = speed;
+        f.frames = platform.frames.size();
+        f.wallSeconds = t1 - t0;
+        f.cpuSeconds = cpu1 - cpu0;
+        f.nextWaitSeconds = next->waitedSeconds - waitedBefore;
+        f.passes = platform.passes;
+        f.paints = paints->paints - paintsBefore;
+        double late = 0;
+        for (const Frame& fr : platform.frames) {
+            f.idealSeconds += fr.askedMs * 1e-3;
+            late += fr.lateMs;
+            f.worstLateMs = std::max(f.worstLateMs, fr.lateMs);
+        }
+        f.meanLateMs = f.frames == 0 ? 0 : late / static_cast<double>(f.frames);
+        return f;
+    }
+};
+
+std::vector<std::string> splitList(const std::string& s)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at <= s.size()) {
+        const std::size_t comma = std::min(s.find(',', at), s.size());
+        if (comma > at) out.push_back(s.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> speeds{"1", "10"};
+    std::vector<std::string> deals{"three", "five"};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--speeds" && i + 1 < argc) speeds = splitList(argv[++i]);
+        else if (a == "--deals" && i + 1 < argc) deals = splitList(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: %s [--speeds 1,10] [--deals three,five]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    bench::preferOffscreen();
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    Bench b;
+    scene::Scene& s = b.lesson.scene;
+
+    std::vector<DealFigures> results;
+    b.click(s.command1);  // Start
+    for (const std::string& speed : speeds) {
+        for (const std::string& d : deals) {
+            const bool three = d == "three";
+            if (!three && d != "five") {
+                std::fprintf(stderr, "unknown deal \"%s\" (three or five)\n", d.c_str());
+                return 2;
+            }
+            std::printf("dealing %s each at speed \"%s\" ...\n", three ? "three" : "five", speed.c_str());
+            std::fflush(stdout);
+            results.push_back(b.deal(three ? "three-each" : "five-each", three ? s.command3 : s.command4, speed));
+            b.click(s.command1);  // Re-deal, for the next one
+        }
+    }
+
+    bench::Table t("Whole deals on the real window and clock (platform " +
+                   QGuiApplication::platformName().toStdString() + ")");
+    for (const DealFigures& f : results) {
+        const std::string head = f.name + " at \"" + f.speed + "\": ";
+        const double ratio = f.wallSeconds / f.idealSeconds;
+        t.info(head + "frames, passes, repaints", bench::format("%zu, %ld, %ld", f.frames, f.passes, f.paints));
+        t.info(head + "wall / sum of asked delays", bench::format("%.3f s / %.3f s", f.wallSeconds, f.idealSeconds));
+        t.add(head + "ratio", bench::format("%.4f", ratio), "<= 1.02", ratio <= kRatioGoal);
+        t.info(head + "frame end after its deadline", bench::format("mean %.3f ms, worst %.3f ms", f.meanLateMs,
+                                                                   f.worstLateMs));
+        if (f.nextWaitSeconds > 0) t.info(head + "wait for Next (in wall)", bench::format("%.2f ms", f.nextWaitSeconds * 1e3));
+        const double cpu = f.cpuSeconds / f.wallSeconds;
+        t.add(head + "CPU s per wall s", bench::format("%.4f", cpu), "<= 0.05", cpu <= kCpuGoal);
+    }
+    t.note("wall: steady clock around the Click of the deal's button (the whole deal runs inside it)");
+    t.note("asked delays: per pause, its deadline minus its first reading of the tick counter");
+    t.note("CPU: getrusage(RUSAGE_SELF) user + system over the same span; painting included");
+    t.note("lateness below 1 ms costs nothing overall: the next pause's first reading still falls in its "
+           "predecessor's deadline millisecond, so deadlines chain on the millisecond grid; each frame that ends "
+           "1 ms or more late adds that much to the wall time");
+    t.print();
+    std::_Exit(0);
+}

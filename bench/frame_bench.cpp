@@ -1,0 +1,272 @@
+// The cost of one animation frame and of a full repaint of the picture
+// area, on the real window at its design size and at 3840 x 2160.
+//
+// A frame: one sweet's left and top are set as a glide sets them (sweet 0
+// going back and forth along its glide to the first dish, ten steps), then
+// one pass of event processing, as a pause makes it, delivers the repaint of
+// what the sweet left and entered. A full repaint: QWidget::repaint() of the
+// whole picture area, which paints and flushes at once.
+//
+// The offscreen platform is given a 3840 x 2160 screen through a
+// configuration file (unless QT_QPA_PLATFORM names a platform already), and
+// the window is resized to each size; the scene is scaled to fit.
+//
+//   frame_bench [Google Benchmark options, e.g. --benchmark_filter=frame]
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "lesson/lesson.h"
+#include "ui/main_window.h"
+#include "ui/picture_area.h"
+#include "ui/qt_platform.h"
+
+namespace {
+
+struct Size {
+    int width;
+    int height;
+    const char* name;
+};
+constexpr Size kSizes[] = {
+    {1024, 687, "1024x687"},
+    {1920, 1080, "1920x1080"},
+    {3840, 2160, "3840x2160"},
+};
+
+// A frame's goal in microseconds by size; 0 for none.
+struct Goal {
+    const char* benchmark;
+    double maxMicroseconds;
+    const char* text;
+};
+constexpr Goal kGoals[] = {
+    {"frame/1024x687", 1000, "well under 1 ms"},
+    {"frame/3840x2160", 2000, "< 2 ms"},
+};
+
+// Writes the offscreen platform's configuration: one 3840 x 2160 screen at
+// 96 dpi. Returns its path.
+std::string writeScreenConfig()
+{
+    char path[] = "/tmp/ichiji-frame-bench-XXXXXX.json";
+    const int fd = mkstemps(path, 5);
+    if (fd < 0) return {};
+    close(fd);
+    std::ofstream out(path);
+    out << R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": false,
+  "screens": [{"name": "bench", "x": 0, "y": 0, "width": 3840, "height": 2160,
+               "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})";
+    return path;
+}
+
+struct Fixture {
+    ui::QtPlatform platform;
+    lesson::Lesson lesson{platform};
+    std::unique_ptr<ui::MainWindow> window;
+    bench::PaintCounter* paints = nullptr;
+
+    Fixture()
+    {
+        window = std::make_unique<ui::MainWindow>(lesson, platform);
+        lesson.load();
+        window->syncAll();
+        window->show();
+        if (!bench::waitUntilShownAndPainted(*window)) {
+            std::fprintf(stderr, "the window was never shown\n");
+            std::exit(1);
+        }
+        // Start: the picture area with the pile of sweets.
+        qobject_cast<QAbstractButton*>(window->widgetFor(lesson.scene.command1))->click();
+        settle();
+        paints = new bench::PaintCounter(&window->pictureArea());
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+    bool resizeTo(const Size& s)
+    {
+        window->resize(s.width, s.height);
+        for (int i = 0; i < 200 && window->size() != QSize(s.width, s.height); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        settle();
+        return window->size() == QSize(s.width, s.height);
+    }
+};
+
+Fixture* fixture = nullptr;
+
+// The places a glide of sweet 0 to the first dish shows, ten steps of one
+// tenth of the way, worked out in single precision as the glide does.
+struct Place {
+    scene::Twips left, top;
+};
+std::vector<Place> glidePath(const scene::Object& sweet, const scene::Object& target, int n)
+{
+    const float step = (sweet.left() - target.left()) * -1.0f / static_cast<float>(n);
+    const float rise = (sweet.top() - target.top()) / static_cast<float>(n);
+    std::vector<Place> path;
+    float left = sweet.left(), top = sweet.top();
+    for (int i = 0; i <= n; ++i) {
+        path.push_back({left, top});
+        left += step;
+        top -= rise;
+    }
+    return path;
+}
+
+void setSizeCounters(benchmark::State& state, const Size& size)
+{
+    Fixture& f = *fixture;
+    if (!f.resizeTo(size)) {
+        state.SkipWithError("the window could not take this size");
+        return;
+    }
+    const QSize area = f.window->pictureArea().size();
+    state.SetLabel(bench::format("picture area %dx%d, scale %.4f", area.width(), area.height(),
+                                 f.window->viewport().scale()));
+}
+
+void frame(benchmark::State& state, Size size)
+{
+    setSizeCounters(state, size);
+    Fixture& f = *fixture;
+    scene::Object& sweet = f.lesson.scene.image3(0);
+    const Place home{sweet.left(), sweet.top()};
+    const std::vector<Place> path = glidePath(sweet, f.lesson.scene.shape1(0), 10);
+    const long paints0 = f.paints->paints;
+    const long long pixels0 = f.paints->paintedPixels;
+    std::size_t at = 0;
+    int direction = 1;
+    for (auto _ : state) {
+        if (at + 1 == path.size()) direction = -1;
+        if (at == 0) direction = 1;
+        at = static_cast<std::size_t>(static_cast<int>(at) + direction);
+        sweet.setLeft(path[at].left);
+        sweet.setTop(path[at].top);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["paints/frame"] = static_cast<double>(f.paints->paints - paints0) / frames;
+    state.counters["px/frame"] = static_cast<double>(f.paints->paintedPixels - pixels0) / frames;
+    state.counters["objects/frame"] = f.window->pictureArea().lastPaintedObjects();
+    sweet.setLeft(home.left);
+    sweet.setTop(home.top);
+    Fixture::settle();
+}
+
+void fullRepaint(benchmark::State& state, Size size)
+{
+    setSizeCounters(state, size);
+    ui::PictureArea& area = fixture->window->pictureArea();
+    for (auto _ : state) area.repaint();
+    state.counters["objects"] = area.lastPaintedObjects();
+}
+
+// Keeps each run's time per iteration for the summary of goals.
+class GoalReporter final : public benchmark::ConsoleReporter {
+public:
+    struct Result {
+        std::string name;
+        double microseconds;
+        double paintsPerFrame;
+        bool failed;
+    };
+    std::vector<Result> results;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            const auto paints = r.counters.find("paints/frame");
+            std::string name = r.benchmark_name();
+            const std::string suffix = "/real_time";
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                name.resize(name.size() - suffix.size());
+            }
+            results.push_back({name,
+                               r.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit),
+                               paints == r.counters.end() ? -1.0 : static_cast<double>(paints->second),
+                               r.error_occurred});
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string platformNote;
+    std::string configFile;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const std::string config = writeScreenConfig();
+        if (config.empty()) {
+            std::fprintf(stderr, "cannot write the offscreen screen configuration\n");
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str());
+        configFile = config;
+        platformNote = "offscreen platform given a 3840x2160 screen by a configfile";
+    } else {
+        platformNote = "QT_QPA_PLATFORM=" + qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+    }
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    if (!configFile.empty()) std::remove(configFile.c_str());  // read once, by the platform's start
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+    Fixture f;
+    fixture = &f;
+    for (const Size& s : kSizes) {
+        benchmark::RegisterBenchmark((std::string("frame/") + s.name).c_str(), frame, s)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
+    for (const Size& s : kSizes) {
+        benchmark::RegisterBenchmark((std::string("full_repaint/") + s.name).c_str(), fullRepaint, s)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
+
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    bench::Table t("Animation frames and repaints (" + platformNote + ")");
+    for (const GoalReporter::Result& r : reporter.results) {
+        const std::string value = r.failed ? "failed" : bench::format("%.3f ms", r.microseconds / 1000);
+        const Goal* goal = nullptr;
+        for (const Goal& g : kGoals) {
+            if (r.name == g.benchmark) goal = &g;
+        }
+        if (goal != nullptr) {
+            t.add(r.name, value, goal->text, !r.failed && r.microseconds < goal->maxMicroseconds);
+        } else {
+            t.info(r.name, value);
+        }
+        if (r.paintsPerFrame >= 0 && r.paintsPerFrame != 1.0) {
+            t.note(r.name + bench::format(": %.3f repaints per frame (expected exactly 1)", r.paintsPerFrame));
+        }
+    }
+    t.note("frame: set one sweet's left and top along its glide, then one processEvents(AllEvents) pass that "
+           "delivers the repaint of the old and new boxes (real time per frame)");
+    t.note("full_repaint: QWidget::repaint() of the whole picture area, painted and flushed at once");
+    t.note("Google Benchmark's \"built as DEBUG\" warning is about Debian's build of that library; the code "
+           "timed here is this project's own, built as its build type says (take figures from Release)");
+    t.print();
+    std::_Exit(0);
+}
