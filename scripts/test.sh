@@ -16,7 +16,7 @@ run_build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DICHIJI_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
 run_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo

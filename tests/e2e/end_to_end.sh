@@ -43,7 +43,10 @@ form_px() { echo $(( ($1) / 15 )) $(( ($2) / 15 )); }
 gamen_px() { echo $(( gx + ($1) / 15 )) $(( gy + ($2) / 15 )); }
 
 click_at() {
-  xdotool mousemove --sync $((wx + $1)) $((wy + $2)) click 1
+  # No --sync: it never returns when the pointer is already there.
+  xdotool mousemove $((wx + $1)) $((wy + $2))
+  sleep 0.05
+  xdotool click 1
   sleep 0.15
 }
 # Clicks the centre of a control: left, top, width, height in twips.
