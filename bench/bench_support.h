@@ -21,9 +21,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "lesson/lesson.h"
+#include "scene/platform.h"
+#include "ui/main_window.h"
 
 namespace bench {
 
@@ -137,6 +142,22 @@ inline bool waitUntilShownAndPainted(QWidget& window, double timeoutSeconds = 10
         if (monotonicSeconds() > give) return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+// The window for `lesson`, brought up as the program brings it up (build,
+// Load, sync, show) and painted once. A window that never shows ends the
+// benchmark with status 1.
+inline std::unique_ptr<ui::MainWindow> openWindow(lesson::Lesson& lesson, scene::Platform& platform)
+{
+    auto window = std::make_unique<ui::MainWindow>(lesson, platform);
+    lesson.load();
+    window->syncAll();
+    window->show();
+    if (!waitUntilShownAndPainted(*window)) {
+        std::fprintf(stderr, "the window was never shown\n");
+        std::exit(1);
+    }
+    return window;
 }
 
 // Presses a button as a quick teacher would: as soon as it becomes enabled,

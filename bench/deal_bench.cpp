@@ -145,14 +145,7 @@ struct Bench {
 
     Bench()
     {
-        window = std::make_unique<ui::MainWindow>(lesson, platform);
-        lesson.load();
-        window->syncAll();
-        window->show();
-        if (!bench::waitUntilShownAndPainted(*window)) {
-            std::fprintf(stderr, "the window was never shown\n");
-            std::exit(1);
-        }
+        window = bench::openWindow(lesson, platform);
         next = new bench::PressWhenEnabled(button(lesson.scene.command6));
         paints = new bench::PaintCounter(&window->pictureArea());
     }

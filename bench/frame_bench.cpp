@@ -76,14 +76,7 @@ struct Fixture {
 
     Fixture()
     {
-        window = std::make_unique<ui::MainWindow>(lesson, platform);
-        lesson.load();
-        window->syncAll();
-        window->show();
-        if (!bench::waitUntilShownAndPainted(*window)) {
-            std::fprintf(stderr, "the window was never shown\n");
-            std::exit(1);
-        }
+        window = bench::openWindow(lesson, platform);
         // Start: the picture area with the pile of sweets.
         qobject_cast<QAbstractButton*>(window->widgetFor(lesson.scene.command1))->click();
         settle();

@@ -115,14 +115,7 @@ struct Soak {
 
     Soak()
     {
-        window = std::make_unique<ui::MainWindow>(lesson, platform);
-        lesson.load();
-        window->syncAll();
-        window->show();
-        if (!bench::waitUntilShownAndPainted(*window)) {
-            std::fprintf(stderr, "the window was never shown\n");
-            std::exit(1);
-        }
+        window = bench::openWindow(lesson, platform);
         next = new bench::PressWhenEnabled(button(s.command6));
         paints = new bench::PaintCounter(&window->pictureArea());
     }

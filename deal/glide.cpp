@@ -69,15 +69,14 @@ void applyPostAction(PostAction action, scene::Object& target)
 namespace {
 
 struct MarkerParts {
-    std::int16_t tick;       // element of Line1
-    std::int16_t bar;        // element of Line2
-    scene::Twips barHeight;  // the bar's Y2
+    std::int16_t tick;  // element of Line1
+    std::int16_t bar;   // element of Line2
 };
 
 // Indexed by NumberLine.
 constexpr MarkerParts kMarkers[] = {
-    {2, 2, 1530.0f},  // three-each
-    {5, 3, 8250.0f},  // five-each
+    {2, 2},  // three-each
+    {5, 3},  // five-each
 };
 
 }  // namespace
@@ -91,7 +90,8 @@ void moveNumberLineMarker(scene::Scene& scene, NumberLine line, double x)
     tick.setX1(at);
     tick.setX2(at);
     bar.setX2(at);
-    bar.setY2(parts.barHeight);
+    // The bar's height is its own Y1 from the layout: Y2 stays level with it.
+    bar.setY2(bar.y1());
 }
 
 }  // namespace deal

@@ -61,8 +61,8 @@ void glide(scene::Scene& scene, scene::Platform& platform, scene::Object& sweet,
 void applyPostAction(PostAction action, scene::Object& target);
 
 // Puts `line`'s moving tick at x (both ends, single precision; it keeps its
-// height) and ends its growing bar there, level at the bar's height (1530
-// for the three-each line, 8250 for the five-each line).
+// height) and ends its growing bar there, level at the bar's height, its Y1
+// (1530 for the three-each line, 8250 for the five-each line).
 void moveNumberLineMarker(scene::Scene& scene, NumberLine line, double x);
 
 }  // namespace deal

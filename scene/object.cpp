@@ -70,7 +70,6 @@ void Object::raiseClick()
     if (onClick) onClick();
 }
 
-
 void Object::setLeft(Twips v) { assign(left_, v, Property::Geometry); }
 void Object::setTop(Twips v) { assign(top_, v, Property::Geometry); }
 void Object::setWidth(Twips v) { assign(width_, v, Property::Geometry); }

@@ -260,6 +260,13 @@ void MainWindow::objectChanged(const scene::Object& object, scene::Property what
     }
 }
 
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ScreenChangeInternal) applyScale();
+    return handled;
+}
+
 void MainWindow::paintEvent(QPaintEvent* event) noexcept
 {
     QPainter p(this);

@@ -50,6 +50,9 @@ public:
     void objectChanged(const scene::Object& object, scene::Property what, const scene::Rect& before) override;
 
 protected:
+    // A move to another screen sizes the controls' fonts again: their point
+    // sizes were worked out for the old screen's logical density.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) noexcept override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

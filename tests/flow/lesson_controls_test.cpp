@@ -153,6 +153,10 @@ TEST_F(LessonControlsTest, StartRunsItsStepsInOrder)
 struct BoxCase {
     bool tick1;
     bool tick2;
+    friend void PrintTo(const BoxCase& c, std::ostream* os)
+    {
+        *os << "Check1 " << (c.tick1 ? "ticked" : "unticked") << ", Check2 " << (c.tick2 ? "ticked" : "unticked");
+    }
 };
 const BoxCase kBoxCases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
 
@@ -204,6 +208,11 @@ struct InitialCase {
     bool tick1;
     bool tick2;
     bool boxesEnabled;  // disabled as while a deal runs
+    friend void PrintTo(const InitialCase& c, std::ostream* os)
+    {
+        *os << "Check1 " << (c.tick1 ? "ticked" : "unticked") << ", Check2 " << (c.tick2 ? "ticked" : "unticked")
+            << (c.boxesEnabled ? ", boxes enabled" : ", boxes disabled");
+    }
 };
 const InitialCase kInitialCases[] = {
     {true, true, true}, {true, false, true}, {false, true, true},

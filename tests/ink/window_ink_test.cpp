@@ -97,6 +97,7 @@ struct EntryWidth {
     int entry;
     int across;
     QRgb color;
+    friend void PrintTo(const EntryWidth& c, std::ostream* os) { *os << "entry " << c.entry; }
 };
 
 class EntryWidthTest : public InkWindowTest, public ::testing::WithParamInterface<EntryWidth> {};

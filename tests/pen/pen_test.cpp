@@ -70,6 +70,7 @@ struct EntryCase {
     int color;
     int width;
     scene::Twips cursorWidth;  // 0: left as it was
+    friend void PrintTo(const EntryCase& c, std::ostream* os) { *os << "entry " << c.index; }
 };
 
 class PaletteEntryTest : public PenTest, public ::testing::WithParamInterface<EntryCase> {};
@@ -251,6 +252,7 @@ struct EraserCase {
     int entry;
     int width;
     scene::Twips cursorWidth;
+    friend void PrintTo(const EraserCase& c, std::ostream* os) { *os << "entry " << c.entry; }
 };
 
 class EraserTest : public PenTest, public ::testing::WithParamInterface<EraserCase> {};

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ui/artwork.h"
+#include "ui/fonts.h"
 #include "window_fixture.h"
 
 namespace {
@@ -133,6 +134,29 @@ TEST_F(WindowTest, StrokeStaysOnTheSameScenePointAfterAResize)
     EXPECT_TRUE(isColor(img.pixel(FullHd::pixel(3300, 6300)), 255, 255, 255, 0)) << "nothing past the stroke's end";
 }
 
+// Point sizes of the controls' fonts hold only for the logical density they
+// were worked out for: a move to another screen must work them out again.
+TEST_F(WindowTest, AScreenChangeSizesTheControlsFontsAgain)
+{
+    click(s.command1);
+    resizeTo(1536, 1031);
+    QWidget* start = widget(s.command1);
+    QWidget* box = widget(s.check1);
+    const QFont startFont = ui::fontFor(s.command1.font(), window->viewport().scale(), window->logicalDpiY());
+    const QFont boxFont = ui::fontFor(s.check1.font(), window->viewport().scale(), window->logicalDpiY());
+    ASSERT_EQ(start->font().pointSizeF(), startFont.pointSizeF());
+    // Fonts as a screen of another density would have left them.
+    start->setFont(ui::fontFor(s.command1.font(), window->viewport().scale(), 2 * window->logicalDpiY()));
+    box->setFont(ui::fontFor(s.check1.font(), window->viewport().scale(), 2 * window->logicalDpiY()));
+
+    QEvent screenChange(QEvent::ScreenChangeInternal);
+    QApplication::sendEvent(window.get(), &screenChange);
+    settle();
+
+    EXPECT_DOUBLE_EQ(start->font().pointSizeF(), startFont.pointSizeF());
+    EXPECT_DOUBLE_EQ(box->font().pointSizeF(), boxFont.pointSizeF());
+}
+
 // Records the rectangles the picture area repaints.
 class PaintRecorder : public QObject {
 public:
@@ -155,12 +179,18 @@ protected:
     }
 };
 
-class PartialRepaint : public WindowTest, public ::testing::WithParamInterface<QSize> {};
+// A client area size, printed as "1920x1080".
+struct ClientSize {
+    int width, height;
+    friend void PrintTo(const ClientSize& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+};
+
+class PartialRepaint : public WindowTest, public ::testing::WithParamInterface<ClientSize> {};
 
 TEST_P(PartialRepaint, MovingOneSweetRepaintsOnlyItsOldAndNewPlaces)
 {
     click(s.command1);
-    resizeTo(GetParam().width(), GetParam().height());
+    resizeTo(GetParam().width, GetParam().height);
     ui::PictureArea& area = window->pictureArea();
     PaintRecorder recorder;
     area.installEventFilter(&recorder);
@@ -196,10 +226,10 @@ TEST_P(PartialRepaint, MovingOneSweetRepaintsOnlyItsOldAndNewPlaces)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, PartialRepaint,
-                         ::testing::Values(QSize(1024, 687), QSize(1920, 1080), QSize(2560, 1440),
-                                           QSize(3840, 2160)),
-                         [](const ::testing::TestParamInfo<QSize>& param) {
-                             return std::to_string(param.param.width()) + "x" + std::to_string(param.param.height());
+                         ::testing::Values(ClientSize{1024, 687}, ClientSize{1920, 1080},
+                                           ClientSize{2560, 1440}, ClientSize{3840, 2160}),
+                         [](const ::testing::TestParamInfo<ClientSize>& param) {
+                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
                          });
 
 // Run with QT_SCALE_FACTOR=2 (a test of its own): a device pixel ratio of 2.

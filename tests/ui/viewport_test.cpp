@@ -16,6 +16,10 @@ struct MappingCase {
     double scale, offsetX, offsetY;
     scene::Twips x, y;
     double px, py;
+    friend void PrintTo(const MappingCase& c, std::ostream* os)
+    {
+        *os << c.clientWidth << "x" << c.clientHeight << ", twips (" << c.x << ", " << c.y << ")";
+    }
 };
 
 const MappingCase kMappings[] = {

@@ -209,6 +209,10 @@ struct PointerCase {
     int width, height;       // client size
     QPointF local;           // position on the picture area widget
     scene::Twips x, y;       // what the lesson receives
+    friend void PrintTo(const PointerCase& c, std::ostream* os)
+    {
+        *os << c.width << "x" << c.height << ", at (" << c.local.x() << ", " << c.local.y() << ")";
+    }
 };
 
 class PointerMapping : public WindowTest, public ::testing::WithParamInterface<PointerCase> {};
