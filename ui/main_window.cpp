@@ -200,8 +200,7 @@ void MainWindow::applyScale()
     const double dpi = logicalDpiY();
     style_->setScale(scale);
     const scene::Object& gamen = lesson_.scene.gamen;
-    picture_->setGeometry(toQRect(viewport_.toWholePixels(gamen.box())));
-    picture_->setScale(scale);
+    picture_->place(toQRect(viewport_.toWholePixels(gamen.box())), scale);
     const Viewport interior = picture_->interiorMap();
     for (const auto& [o, w] : widgets_) {
         if (w == picture_) continue;

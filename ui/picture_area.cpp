@@ -65,10 +65,13 @@ PictureArea::PictureArea(lesson::Lesson& lesson, Artwork& artwork, QWidget* pare
     ink_.onDirty = [this](const QRect& r) { update(r.translated(border_, border_)); };
 }
 
-void PictureArea::setScale(double scale)
+void PictureArea::place(const QRect& geometry, double scale)
 {
     scale_ = scale;
     border_ = std::max(1, static_cast<int>(std::lround(kBorderDesignPixels * scale)));
+    setGeometry(geometry);
+    // A resize has already brought the ink up to date; this covers a change
+    // of scale that leaves the size as it was (the ink ignores a no-op).
     updateInkGeometry();
     update();
 }

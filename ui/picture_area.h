@@ -20,8 +20,10 @@ class PictureArea final : public QWidget {
 public:
     PictureArea(lesson::Lesson& lesson, Artwork& artwork, QWidget* parent);
 
-    // The window's scale; sets the border width and the ink's geometry.
-    void setScale(double scale);
+    // Places the area at `geometry` (the window's logical pixels) for the
+    // window's scale: sets the border width and the ink's geometry, which
+    // redraws the ink once.
+    void place(const QRect& geometry, double scale);
 
     // Border width in logical pixels (2 design pixels, scaled, at least 1).
     int borderWidth() const { return border_; }
