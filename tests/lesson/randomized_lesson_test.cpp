@@ -2,6 +2,7 @@
 // moment, draws, and types anything into the speed box, also while a deal
 // runs. After every event the invariants of the program must hold.
 // Rerun one failing lesson with ICHIJI_SEED=<seed printed on failure>.
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -25,6 +26,14 @@ std::string randomSpeedText(std::mt19937& rng)
     for (int n = count(rng); n > 0; --n) text += kPieces[piece(rng)];
     return text;
 }
+
+// What the random lessons got up to, to show that they reach deep states.
+struct LessonStats {
+    int threeEach = 0;  // deals run to their end
+    int fiveEach = 0;
+    int nestedActions = 0;
+    int quits = 0;
+};
 
 class RandomTeacher {
 public:
@@ -57,6 +66,7 @@ public:
             }
         } catch (const testsupport::ProgramEnded&) {
             // Quit ended the lesson; no handler further out resumed.
+            ++stats_.quits;
         }
     }
 
@@ -71,6 +81,7 @@ private:
             deal();
             --dealDepth_;
             runningDeal_ = 0;
+            ++(which == 3 ? stats_.threeEach : stats_.fiveEach);
             check("after a deal");
         };
     }
@@ -90,10 +101,10 @@ private:
     {
         scene::Object* const controls[] = {&s_.command1, &s_.command3, &s_.command4, &s_.command5,
                                            &s_.command6, &s_.command7, &s_.check1, &s_.check2};
+        // Quit, rarely, so that most lessons run long.
+        if (roll(4000) == 0) s_.command2.userClick();
         const int what = roll(1000);
-        if (what < 2) {
-            s_.command2.userClick();  // Quit, rarely, so most lessons run long
-        } else if (what < 300) {
+        if (what < 300) {
             controls[roll(static_cast<int>(std::size(controls)))]->userClick();
         } else if (what < 380) {
             s_.option1(roll(12)).userClick();
@@ -123,6 +134,7 @@ private:
         check("between frames");
         if (s_.command6.enabled() && roll(5) == 0) s_.command6.userClick();
         if (roll(8) == 0) {
+            ++stats_.nestedActions;
             act();
             check("after an action nested in a deal");
         }
@@ -159,6 +171,10 @@ private:
         }
     }
 
+public:
+    LessonStats stats_;
+
+private:
     std::mt19937 rng_;
     testsupport::FakePlatform platform_;
     lesson::Lesson lesson_{platform_};
@@ -176,11 +192,24 @@ TEST(RandomizedLesson, TwoHundredLessonsKeepEveryInvariant)
         first = static_cast<unsigned>(std::strtoul(seed, nullptr, 10));
         lessons = 1;
     }
+    LessonStats total;
     for (int n = 0; n < lessons && !HasFailure(); ++n) {
         const unsigned seed = first + static_cast<unsigned>(n);
         SCOPED_TRACE("rerun with ICHIJI_SEED=" + std::to_string(seed));
         RandomTeacher teacher(seed);
         teacher.run(400);
+        total.threeEach += teacher.stats_.threeEach;
+        total.fiveEach += teacher.stats_.fiveEach;
+        total.nestedActions += teacher.stats_.nestedActions;
+        total.quits += teacher.stats_.quits;
+    }
+    std::printf("%d lessons: %d three-each and %d five-each deals finished, %d actions nested in deals, %d quits\n",
+                lessons, total.threeEach, total.fiveEach, total.nestedActions, total.quits);
+    if (lessons > 1) {
+        // A driver that stopped reaching the deals would prove nothing.
+        EXPECT_GE(total.threeEach, lessons / 2);
+        EXPECT_GE(total.fiveEach, lessons / 2);
+        EXPECT_GE(total.nestedActions, lessons * 10);
     }
 }
 
