@@ -9,13 +9,8 @@ out=$(cd "$(dirname "$0")" && pwd)
 "$program" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-win=""
-for _ in $(seq 1 100); do
-  win=$(xdotool search --name "by Quillbrook" 2>/dev/null | head -n 1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no window" >&2; exit 1; }
+source "$out/../tests/e2e/find_window.sh"
+win=$(find_window) || { echo "no window" >&2; exit 1; }
 xdotool windowmove "$win" 0 0
 sleep 0.5
 

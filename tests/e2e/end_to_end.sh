@@ -8,6 +8,7 @@ program=$1
 send_close=$2
 shots=$3
 mkdir -p "$shots"
+source "$(dirname "$0")/find_window.sh"
 caption="１次方程式の利用   by Quillbrook"
 
 # The picture area's interior starts inside its border; design pixels.
@@ -24,13 +25,7 @@ fail() {
 start_program() {
   "$program" &
   pid=$!
-  win=""
-  for _ in $(seq 1 100); do
-    win=$(xdotool search --name "by Quillbrook" 2>/dev/null | head -n 1 || true)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
-  [ -n "$win" ] || fail "the window never appeared"
+  win=$(find_window) || fail "the window never appeared"
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$win")"
   wx=$X
