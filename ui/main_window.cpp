@@ -42,7 +42,6 @@ MainWindow::MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidge
     : QWidget(parent),
       lesson_(lesson),
       platform_(platform),
-      style_(std::make_unique<ScaledStyle>()),
       formPaintOrder_{&lesson.scene.label1, &lesson.scene.image1, &lesson.scene.label3}
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -58,12 +57,10 @@ MainWindow::MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidge
     syncAll();
 }
 
-MainWindow::~MainWindow()
-{
-    lesson_.scene.setObserver(nullptr);
-    // The controls use the style and the artwork held here: delete them first.
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
-}
+WindowResources::WindowResources() : style_(std::make_unique<ScaledStyle>()) {}
+WindowResources::~WindowResources() = default;
+
+MainWindow::~MainWindow() { lesson_.scene.setObserver(nullptr); }
 
 void MainWindow::buildWidgets()
 {

@@ -26,7 +26,19 @@ namespace ui {
 class PictureArea;
 class ScaledStyle;
 
-class MainWindow final : public QWidget, public scene::SceneObserver {
+// What the controls draw with. As a base of the window it is made before the
+// widgets and destroyed only after QWidget's destructor has deleted them.
+struct WindowResources {
+    WindowResources();
+    ~WindowResources();
+    WindowResources(const WindowResources&) = delete;
+    WindowResources& operator=(const WindowResources&) = delete;
+
+    Artwork artwork_;
+    std::unique_ptr<ScaledStyle> style_;
+};
+
+class MainWindow final : private WindowResources, public QWidget, public scene::SceneObserver {
 public:
     // Builds a widget for every control of the scene; the client area starts
     // at the design size, 1024 x 687.
@@ -70,8 +82,6 @@ private:
 
     lesson::Lesson& lesson_;
     scene::Platform& platform_;
-    Artwork artwork_;
-    std::unique_ptr<ScaledStyle> style_;
     Viewport viewport_;
     PictureArea* picture_ = nullptr;
     QComboBox* speedBox_ = nullptr;
