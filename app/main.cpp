@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // １次方程式の利用: builds the lesson, runs start-up before the window is
 // first shown, then handles events until Quit or the window's closing ends
 // the process.

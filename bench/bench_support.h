@@ -1,8 +1,13 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the benchmark programs: clocks, resident memory and
 // processor time from /proc and getrusage, the window brought up as the
 // program brings it up, a teacher who presses Next as soon as it is offered,
 // and a printed table of figures with their goals.
 #pragma once
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,11 +16,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-
-#include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -43,7 +43,10 @@ inline double clockSeconds(clockid_t clock)
 
 // CLOCK_MONOTONIC: one clock for every process of the machine, so a parent
 // and its child can compare readings.
-inline double monotonicSeconds() { return clockSeconds(CLOCK_MONOTONIC); }
+inline double monotonicSeconds()
+{
+    return clockSeconds(CLOCK_MONOTONIC);
+}
 
 // Seconds since this process was created, from /proc/self/stat field 22
 // (start time in clock ticks after boot) against CLOCK_BOOTTIME. The kernel
@@ -79,10 +82,19 @@ inline long statusKiB(const std::string& key, const std::string& pid = "self")
     }
     return -1;
 }
-inline long residentKiB(const std::string& pid = "self") { return statusKiB("VmRSS:", pid); }
-inline long peakResidentKiB(const std::string& pid = "self") { return statusKiB("VmHWM:", pid); }
+inline long residentKiB(const std::string& pid = "self")
+{
+    return statusKiB("VmRSS:", pid);
+}
+inline long peakResidentKiB(const std::string& pid = "self")
+{
+    return statusKiB("VmHWM:", pid);
+}
 
-inline double mib(long kib) { return static_cast<double>(kib) / 1024.0; }
+inline double mib(long kib)
+{
+    return static_cast<double>(kib) / 1024.0;
+}
 
 // User plus system processor time of this process, seconds.
 inline double cpuSeconds()
@@ -222,8 +234,9 @@ public:
         std::printf("  %-*s  %*s  %-*s  %s\n", static_cast<int>(w0), "figure", static_cast<int>(w1), "value",
                     static_cast<int>(w2), "goal", "met");
         for (const Row& r : rows_) {
-            std::printf("  %-*s  %*s  %-*s  %s\n", static_cast<int>(w0), r.figure.c_str(), static_cast<int>(w1),
-                        r.value.c_str(), static_cast<int>(w2), r.goal.c_str(), r.met.c_str());
+            std::printf("  %-*s  %*s  %-*s  %s\n", static_cast<int>(w0), r.figure.c_str(),
+                        static_cast<int>(w1), r.value.c_str(), static_cast<int>(w2), r.goal.c_str(),
+                        r.met.c_str());
         }
         for (const std::string& n : notes_) std::printf("  * %s\n", n.c_str());
         std::fflush(stdout);

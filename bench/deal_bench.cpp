@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole deals on the real window with the real clock: how long each takes
 // against the sum of the frame delays it asked for, how late its frames end,
 // and how much processor time it uses.
@@ -15,10 +16,9 @@
 // Speed "1" takes about 12 s for both deals, speed "10" about 43 s.
 #include <QComboBox>
 #include <QPushButton>
-
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,14 +37,15 @@ constexpr double kCpuGoal = 0.05;
 
 std::int64_t steadyNanoseconds()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 // One pause of a deal.
 struct Frame {
-    std::int32_t askedMs;     // deadline minus the pause's first reading
-    double lateMs;            // end of its last pass minus the moment the counter reached the deadline
+    std::int32_t askedMs;  // deadline minus the pause's first reading
+    double lateMs;         // end of its last pass minus the moment the counter reached the deadline
 };
 
 // Forwards every service to the program's platform and records each pause.
@@ -222,8 +223,10 @@ int main(int argc, char** argv)
     std::vector<std::string> deals{"three", "five"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--speeds" && i + 1 < argc) speeds = splitList(argv[++i]);
-        else if (a == "--deals" && i + 1 < argc) deals = splitList(argv[++i]);
+        if (a == "--speeds" && i + 1 < argc)
+            speeds = splitList(argv[++i]);
+        else if (a == "--deals" && i + 1 < argc)
+            deals = splitList(argv[++i]);
         else {
             std::fprintf(stderr, "usage: %s [--speeds 1,10] [--deals three,five]\n", argv[0]);
             return 2;
@@ -247,7 +250,8 @@ int main(int argc, char** argv)
             }
             std::printf("dealing %s each at speed \"%s\" ...\n", three ? "three" : "five", speed.c_str());
             std::fflush(stdout);
-            results.push_back(b.deal(three ? "three-each" : "five-each", three ? s.command3 : s.command4, speed));
+            results.push_back(
+                b.deal(three ? "three-each" : "five-each", three ? s.command3 : s.command4, speed));
             b.click(s.command1);  // Re-deal, for the next one
         }
     }
@@ -257,21 +261,26 @@ int main(int argc, char** argv)
     for (const DealFigures& f : results) {
         const std::string head = f.name + " at \"" + f.speed + "\": ";
         const double ratio = f.wallSeconds / f.idealSeconds;
-        t.info(head + "frames, passes, repaints", bench::format("%zu, %ld, %ld", f.frames, f.passes, f.paints));
-        t.info(head + "wall / sum of asked delays", bench::format("%.3f s / %.3f s", f.wallSeconds, f.idealSeconds));
+        t.info(head + "frames, passes, repaints",
+               bench::format("%zu, %ld, %ld", f.frames, f.passes, f.paints));
+        t.info(head + "wall / sum of asked delays",
+               bench::format("%.3f s / %.3f s", f.wallSeconds, f.idealSeconds));
         t.add(head + "ratio", bench::format("%.4f", ratio), "<= 1.02", ratio <= kRatioGoal);
-        t.info(head + "frame end after its deadline", bench::format("mean %.3f ms, worst %.3f ms", f.meanLateMs,
-                                                                   f.worstLateMs));
-        if (f.nextWaitSeconds > 0) t.info(head + "wait for Next (in wall)", bench::format("%.2f ms", f.nextWaitSeconds * 1e3));
+        t.info(head + "frame end after its deadline",
+               bench::format("mean %.3f ms, worst %.3f ms", f.meanLateMs, f.worstLateMs));
+        if (f.nextWaitSeconds > 0)
+            t.info(head + "wait for Next (in wall)", bench::format("%.2f ms", f.nextWaitSeconds * 1e3));
         const double cpu = f.cpuSeconds / f.wallSeconds;
         t.add(head + "CPU s per wall s", bench::format("%.4f", cpu), "<= 0.05", cpu <= kCpuGoal);
     }
     t.note("wall: steady clock around the Click of the deal's button (the whole deal runs inside it)");
     t.note("asked delays: per pause, its deadline minus its first reading of the tick counter");
     t.note("CPU: getrusage(RUSAGE_SELF) user + system over the same span; painting included");
-    t.note("lateness below 1 ms costs nothing overall: the next pause's first reading still falls in its "
-           "predecessor's deadline millisecond, so deadlines chain on the millisecond grid; each frame that ends "
-           "1 ms or more late adds that much to the wall time");
+    t.note(
+        "lateness below 1 ms costs nothing overall: the next pause's first reading still falls in its "
+        "predecessor's deadline millisecond, so deadlines chain on the millisecond grid; each frame that "
+        "ends "
+        "1 ms or more late adds that much to the wall time");
     t.print();
     std::_Exit(0);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of one animation frame and of a full repaint of the picture
 // area, on the real window at its design size and at 3840 x 2160.
 //
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -186,13 +186,13 @@ public:
             const auto paints = r.counters.find("paints/frame");
             std::string name = r.benchmark_name();
             const std::string suffix = "/real_time";
-            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            if (name.size() > suffix.size() &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
                 name.resize(name.size() - suffix.size());
             }
-            results.push_back({name,
-                               r.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit),
-                               paints == r.counters.end() ? -1.0 : static_cast<double>(paints->second),
-                               r.error_occurred});
+            results.push_back(
+                {name, r.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit),
+                 paints == r.counters.end() ? -1.0 : static_cast<double>(paints->second), r.error_occurred});
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -252,14 +252,17 @@ int main(int argc, char** argv)
             t.info(r.name, value);
         }
         if (r.paintsPerFrame >= 0 && r.paintsPerFrame != 1.0) {
-            t.note(r.name + bench::format(": %.3f repaints per frame (expected exactly 1)", r.paintsPerFrame));
+            t.note(r.name +
+                   bench::format(": %.3f repaints per frame (expected exactly 1)", r.paintsPerFrame));
         }
     }
-    t.note("frame: set one sweet's left and top along its glide, then one processEvents(AllEvents) pass that "
-           "delivers the repaint of the old and new boxes (real time per frame)");
+    t.note(
+        "frame: set one sweet's left and top along its glide, then one processEvents(AllEvents) pass that "
+        "delivers the repaint of the old and new boxes (real time per frame)");
     t.note("full_repaint: QWidget::repaint() of the whole picture area, painted and flushed at once");
-    t.note("Google Benchmark's \"built as DEBUG\" warning is about Debian's build of that library; the code "
-           "timed here is this project's own, built as its build type says (take figures from Release)");
+    t.note(
+        "Google Benchmark's \"built as DEBUG\" warning is about Debian's build of that library; the code "
+        "timed here is this project's own, built as its build type says (take figures from Release)");
     t.print();
     std::_Exit(0);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of one pen move and of one animation frame on the real window
 // (offscreen), with an empty sheet and with ten thousand strokes on it:
 // neither may grow with the amount of ink.

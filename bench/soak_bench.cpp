@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A hundred whole lessons back to back in one process on the real window,
 // watching resident memory and the heap for growth.
 //
@@ -23,12 +24,11 @@
 //
 // --no-pen leaves the pen out, which tells growth of the ink's undo history
 // (kept by design) from any other.
+#include <malloc.h>
+
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPushButton>
-
-#include <malloc.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -191,7 +191,7 @@ struct Soak {
         }
         lesson.undoInk();
         if (dice.roll(3) == 0 && pen) stroke(dice, Qt::RightButton, 1);  // wipes the ink
-        click(s.command5);  // Initial screen
+        click(s.command5);                                               // Initial screen
     }
 };
 
@@ -212,9 +212,12 @@ int main(int argc, char** argv)
     bool pen = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--lessons" && i + 1 < argc) lessons = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--no-pen") pen = false;
-        else if (a == "--seed" && i + 1 < argc) seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        if (a == "--lessons" && i + 1 < argc)
+            lessons = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--no-pen")
+            pen = false;
+        else if (a == "--seed" && i + 1 < argc)
+            seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         else {
             std::fprintf(stderr, "usage: %s [--lessons N] [--seed S] [--no-pen]\n", argv[0]);
             return 2;
@@ -260,26 +263,33 @@ int main(int argc, char** argv)
     t.info("title screen, before the warm-up lesson",
            bench::format("VmRSS %6.1f MiB, heap %6.2f MiB", bench::mib(titleKiB), titleHeap));
     for (const Checkpoint& p : points) {
-        t.info(p.lesson == 0 ? std::string("start (after the warm-up lesson)") : bench::format("after lesson %d", p.lesson),
-               bench::format("VmRSS %6.1f MiB, heap %6.2f MiB, ink actions %4zu, %6.1f s", bench::mib(p.residentKiB),
-                             p.heap, p.inkActions, p.seconds));
+        t.info(p.lesson == 0 ? std::string("start (after the warm-up lesson)")
+                             : bench::format("after lesson %d", p.lesson),
+               bench::format("VmRSS %6.1f MiB, heap %6.2f MiB, ink actions %4zu, %6.1f s",
+                             bench::mib(p.residentKiB), p.heap, p.inkActions, p.seconds));
     }
     const Checkpoint& first = points.front();
     const Checkpoint& last = points.back();
-    const double growth = static_cast<double>(last.residentKiB - first.residentKiB) / static_cast<double>(first.residentKiB);
-    t.add(bench::format("VmRSS growth, start -> after lesson %d", lessons), bench::format("%+.2f %%", growth * 100),
-          "<= +5 %", growth <= kGrowthGoal);
+    const double growth =
+        static_cast<double>(last.residentKiB - first.residentKiB) / static_cast<double>(first.residentKiB);
+    t.add(bench::format("VmRSS growth, start -> after lesson %d", lessons),
+          bench::format("%+.2f %%", growth * 100), "<= +5 %", growth <= kGrowthGoal);
     t.info(bench::format("heap growth, start -> after lesson %d", lessons),
            bench::format("%+.3f MiB", last.heap - first.heap));
     t.info("VmRSS growth, title screen -> start",
-           bench::format("%+.1f MiB (the lesson's pictures and buffers, made once)", bench::mib(first.residentKiB - titleKiB)));
+           bench::format("%+.1f MiB (the lesson's pictures and buffers, made once)",
+                         bench::mib(first.residentKiB - titleKiB)));
     t.info("passes of event processing, picture repaints",
            bench::format("%ld, %ld", soak.platform.passes, soak.paints->paints));
-    t.info("Next presses, pen strokes (warm-up included)", bench::format("%ld, %ld", soak.next->presses, soak.strokes));
+    t.info("Next presses, pen strokes (warm-up included)",
+           bench::format("%ld, %ld", soak.next->presses, soak.strokes));
     t.info("time per lesson", bench::format("%.0f ms", wall * 1e3 / lessons));
-    t.note("VmRSS from /proc/self/status; heap = mallinfo2 uordblks + hblkhd (bytes the allocator has handed out)");
-    t.note("the tick counter jumps to each pause's deadline: pauses make their passes (repaints delivered) but "
-           "never sleep");
+    t.note(
+        "VmRSS from /proc/self/status; heap = mallinfo2 uordblks + hblkhd (bytes the allocator has handed "
+        "out)");
+    t.note(
+        "the tick counter jumps to each pause's deadline: pauses make their passes (repaints delivered) but "
+        "never sleep");
     t.print();
     std::_Exit(0);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up time and resident memory of the program's window.
 //
 // The window is brought up exactly as the program's main does it
@@ -18,14 +19,13 @@
 //   startup_bench [--runs N] [--app PATH] [--app-runs N] [--once]
 //
 // --once brings the window up in this process and prints its own steps.
-#include <QApplication>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -120,14 +120,22 @@ std::optional<StartUp> parseChild(const std::string& text)
         const std::string key = line.substr(0, tab);
         const std::string value = line.substr(tab + 1);
         const double number = std::strtod(value.c_str(), nullptr);
-        if (key.rfind("step ", 0) == 0) r.steps.push_back({key.substr(5), number});
-        else if (key == "processToMain") r.processToMain = number;
-        else if (key == "processToShown") r.processToShown = number;
-        else if (key == "shownMonotonic") r.shownMonotonic = number;
-        else if (key == "residentKiB") r.residentKiB = static_cast<long>(number);
-        else if (key == "peakKiB") r.peakKiB = static_cast<long>(number);
-        else if (key == "platform") r.platformName = value;
-        else if (key == "shown") r.shown = number != 0;
+        if (key.rfind("step ", 0) == 0)
+            r.steps.push_back({key.substr(5), number});
+        else if (key == "processToMain")
+            r.processToMain = number;
+        else if (key == "processToShown")
+            r.processToShown = number;
+        else if (key == "shownMonotonic")
+            r.shownMonotonic = number;
+        else if (key == "residentKiB")
+            r.residentKiB = static_cast<long>(number);
+        else if (key == "peakKiB")
+            r.peakKiB = static_cast<long>(number);
+        else if (key == "platform")
+            r.platformName = value;
+        else if (key == "shown")
+            r.shown = number != 0;
     }
     if (r.steps.empty()) return std::nullopt;
     return r;
@@ -140,7 +148,10 @@ double median(std::vector<double> v)
     const std::size_t n = v.size();
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
-double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+double worst(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
 
 // Starts `path` with `args`; its stdout goes to `stdoutFd` (or /dev/null when
 // -1), its stderr to /dev/null. Returns the pid, or -1.
@@ -182,7 +193,8 @@ std::optional<ChildRun> runChild(const std::string& self)
     }
     std::string out;
     char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(n));
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -249,7 +261,8 @@ void printOnce(const StartUp& r)
     bench::Table t("Start-up in this process (platform " + r.platformName + ")");
     double previous = 0;
     for (const Step& s : r.steps) {
-        t.info("  " + s.name, bench::format("%.1f ms (+%.1f)", s.sinceMain * 1e3, (s.sinceMain - previous) * 1e3));
+        t.info("  " + s.name,
+               bench::format("%.1f ms (+%.1f)", s.sinceMain * 1e3, (s.sinceMain - previous) * 1e3));
         previous = s.sinceMain;
     }
     const double mainToShown = r.steps.empty() ? 0 : r.steps.back().sinceMain;
@@ -277,11 +290,16 @@ int main(int argc, char** argv)
     bool once = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--child") child = true;
-        else if (a == "--once") once = true;
-        else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--app-runs" && i + 1 < argc) appRuns = std::max(0, std::atoi(argv[++i]));
-        else if (a == "--app" && i + 1 < argc) app = argv[++i];
+        if (a == "--child")
+            child = true;
+        else if (a == "--once")
+            once = true;
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--app-runs" && i + 1 < argc)
+            appRuns = std::max(0, std::atoi(argv[++i]));
+        else if (a == "--app" && i + 1 < argc)
+            app = argv[++i];
         else {
             std::fprintf(stderr, "usage: %s [--runs N] [--app PATH] [--app-runs N] [--once]\n", argv[0]);
             return 2;
@@ -302,7 +320,9 @@ int main(int argc, char** argv)
     }
 
     const std::string self = selfPath();
-    if (app.empty()) app = (std::filesystem::path(self).parent_path() / ".." / "app" / "ichiji").lexically_normal().string();
+    if (app.empty())
+        app =
+            (std::filesystem::path(self).parent_path() / ".." / "app" / "ichiji").lexically_normal().string();
     bench::preferOffscreen();  // children inherit the choice
 
     std::vector<ChildRun> results;
@@ -334,22 +354,25 @@ int main(int argc, char** argv)
     }
 
     const std::string platform = results.front().startUp.platformName;
-    bench::Table t(bench::format("Start-up to the first shown window: %d fresh processes, platform %s "
-                                 "(median, worst)",
-                                 runs, platform.c_str()));
+    bench::Table t(
+        bench::format("Start-up to the first shown window: %d fresh processes, platform %s "
+                      "(median, worst)",
+                      runs, platform.c_str()));
     const auto ms = [](const std::vector<double>& v) {
         return bench::format("%.1f ms, %.1f ms", median(v), worst(v));
     };
     t.add("spawn -> exposed and painted", ms(spawnToShown), "< 300 ms", worst(spawnToShown) < kStartGoalMs);
-    t.add("process start (/proc) -> shown", ms(processToShown), "< 300 ms", worst(processToShown) < kStartGoalMs);
+    t.add("process start (/proc) -> shown", ms(processToShown), "< 300 ms",
+          worst(processToShown) < kStartGoalMs);
     t.add("main -> shown", ms(mainToShown), "< 300 ms", worst(mainToShown) < kStartGoalMs);
     t.info("process start (/proc) -> main", ms(procToMain));
     for (const std::string& name : stepOrder) t.info("  step: " + name, ms(stepTimes[name]));
-    t.add("VmRSS after start-up", bench::format("%.1f MiB, %.1f MiB", median(resident), worst(resident)), "< 80 MB",
-          worst(resident) < kMemoryGoalMiB);
+    t.add("VmRSS after start-up", bench::format("%.1f MiB, %.1f MiB", median(resident), worst(resident)),
+          "< 80 MB", worst(resident) < kMemoryGoalMiB);
     t.info("VmHWM (peak) after start-up", bench::format("%.1f MiB, %.1f MiB", median(peak), worst(peak)));
-    t.note("shown = the window's QWindow is exposed and the pass of event processing that delivered its first "
-           "paint has returned");
+    t.note(
+        "shown = the window's QWindow is exposed and the pass of event processing that delivered its first "
+        "paint has returned");
     t.note("/proc start times are whole clock ticks (10 ms at 100 Hz); spawn -> shown is the precise one");
     t.print();
 
@@ -372,13 +395,17 @@ int main(int argc, char** argv)
             appSettle.push_back(r.lastChange * 1e3);
         }
         if (!appResident.empty()) {
-            a.add("VmRSS once settled", bench::format("%.1f MiB, %.1f MiB", median(appResident), worst(appResident)),
-                  "< 80 MB", worst(appResident) < kMemoryGoalMiB);
-            a.info("spawn -> last change of VmRSS", bench::format("%.0f ms, %.0f ms", median(appSettle), worst(appSettle)));
+            a.add("VmRSS once settled",
+                  bench::format("%.1f MiB, %.1f MiB", median(appResident), worst(appResident)), "< 80 MB",
+                  worst(appResident) < kMemoryGoalMiB);
+            a.info("spawn -> last change of VmRSS",
+                   bench::format("%.0f ms, %.0f ms", median(appSettle), worst(appSettle)));
         }
         if (failed > 0) a.note(bench::format("%d run(s) exited early or never settled", failed));
-        a.note("settled = VmRSS unchanged for 500 ms, polled every 2 ms; the last change is an upper bound of the "
-               "program's own start-up work (its window cannot be seen from outside on the offscreen platform)");
+        a.note(
+            "settled = VmRSS unchanged for 500 ms, polled every 2 ms; the last change is an upper bound of "
+            "the "
+            "program's own start-up work (its window cannot be seen from outside on the offscreen platform)");
         a.print();
     }
     return 0;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings, floating-point rules and sanitizers for every target of the project.
 
 # Designated initializers leave the other fields at their defaults on purpose.

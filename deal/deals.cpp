@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "deal/deals.h"
 
 #include <array>

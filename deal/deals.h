@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two deals: the Click handlers of the three-each and five-each buttons.
 // Each runs from its first sweet to its last inside the handler, pausing
 // between frames so that other handlers run nested inside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glide of one sweet to its target, the mark a deal leaves at the target
 // afterwards, and the number-line marker that grows by one sweet per glide.
 // All positions are single-precision twips; every step of the glide is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame pacing: the pause between frames, the frame delay read from the
 // speed box, and the wait for Next.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's screenshots: runs the program on a virtual X screen and
 # plays a short lesson. Usage: docs/make-screenshots.sh <path to ichiji>
 # (run it under xvfb-run -s "-screen 0 1920x1080x24").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/lesson_controls.h"
 
 #include <array>
@@ -12,8 +13,8 @@ namespace {
 constexpr int kSweets = 63;
 constexpr int kLeftoverMarkers = 20;
 constexpr int kAllDishes = 40;
-constexpr int kThreeEachDishes = 15;      // Shape1(0..14)
-constexpr int kFiveEachFirstDish = 15;    // the five-each deal fills Shape1(15..31)
+constexpr int kThreeEachDishes = 15;    // Shape1(0..14)
+constexpr int kFiveEachFirstDish = 15;  // the five-each deal fills Shape1(15..31)
 constexpr int kFiveEachLastFilled = 31;
 constexpr int kArrowSegments = 15;
 
@@ -31,16 +32,31 @@ scene::Object& lineOf(scene::Scene& scene, LineRef ref)
 // Each number line's five objects (end ticks, base line and marker), in the
 // order the box handlers and Re-deal show and hide them.
 constexpr std::array<LineRef, 5> kThreeEachLine = {{
-    {false, 0}, {false, 1}, {false, 2}, {true, 0}, {true, 2},
+    {false, 0},
+    {false, 1},
+    {false, 2},
+    {true, 0},
+    {true, 2},
 }};
 constexpr std::array<LineRef, 5> kFiveEachLine = {{
-    {false, 3}, {false, 4}, {false, 5}, {true, 1}, {true, 3},
+    {false, 3},
+    {false, 4},
+    {false, 5},
+    {true, 1},
+    {true, 3},
 }};
 
 // What Initial screen hides after unticking the boxes: ticks and base lines
 // of both number lines. The growing bars went with the boxes' Click.
 constexpr std::array<LineRef, 8> kInitialScreenLines = {{
-    {false, 0}, {false, 1}, {false, 2}, {true, 0}, {false, 3}, {false, 4}, {false, 5}, {true, 1},
+    {false, 0},
+    {false, 1},
+    {false, 2},
+    {true, 0},
+    {false, 3},
+    {false, 4},
+    {false, 5},
+    {true, 1},
 }};
 
 template <std::size_t N>
@@ -122,9 +138,15 @@ void command2Click(scene::Platform& platform)
     std::abort();
 }
 
-void check1Click(scene::Scene& scene) { setLines(scene, kThreeEachLine, scene.check1.ticked()); }
+void check1Click(scene::Scene& scene)
+{
+    setLines(scene, kThreeEachLine, scene.check1.ticked());
+}
 
-void check2Click(scene::Scene& scene) { setLines(scene, kFiveEachLine, scene.check2.ticked()); }
+void check2Click(scene::Scene& scene)
+{
+    setLines(scene, kFiveEachLine, scene.check2.ticked());
+}
 
 void command7Click(scene::Scene& scene)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The buttons and boxes that move the window between its screen states:
 // Start / Re-deal, Initial screen, Quit, the two number-line boxes and
 // Correspondence. Each is the Click handler of its control.
@@ -8,11 +9,11 @@
 
 namespace flow {
 
-void command1Click(scene::Scene& scene);  // Start, then Re-deal
-void command5Click(scene::Scene& scene);  // Initial screen
+void command1Click(scene::Scene& scene);                     // Start, then Re-deal
+void command5Click(scene::Scene& scene);                     // Initial screen
 [[noreturn]] void command2Click(scene::Platform& platform);  // Quit
-void check1Click(scene::Scene& scene);    // shows or hides the three-each number line
-void check2Click(scene::Scene& scene);    // shows or hides the five-each number line
-void command7Click(scene::Scene& scene);  // Correspondence arrows on or off
+void check1Click(scene::Scene& scene);                       // shows or hides the three-each number line
+void check2Click(scene::Scene& scene);                       // shows or hides the five-each number line
+void command7Click(scene::Scene& scene);                     // Correspondence arrows on or off
 
 }  // namespace flow

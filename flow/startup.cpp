@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/startup.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the Load handler of the window. Turns the designed window into
 // the title screen and completes the pile from 6 sweets to 63.
 #pragma once

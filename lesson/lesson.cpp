@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lesson/lesson.h"
 
 #include "deal/deals.h"
@@ -30,6 +31,9 @@ Lesson::Lesson(scene::Platform& platform) : platform_(platform)
     s.gamen.onMouseUp = [this](const scene::MouseEvent& e) { pen::gamenMouseUp(scene, vars, ink, e); };
 }
 
-void Lesson::load() { flow::formLoad(scene, vars, platform_); }
+void Lesson::load()
+{
+    flow::formLoad(scene, vars, platform_);
+}
 
 }  // namespace lesson

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program without its toolkit: the scene, the form variables, the
 // ink and every handler wired to its event. The Qt layer shows a Lesson and
 // feeds it events; tests drive one through a scripted platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pen/ink_sheet.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The teacher's ink: everything the pen has drawn or erased, kept as a list
 // of actions in picture-area twips so that it survives every repaint and any
 // change of the window's scale, with undo and redo. A view observes it and

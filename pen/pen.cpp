@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pen/pen.h"
 
 #include "scene/palette.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pen: the Click of a palette entry and the press, move and release of
 // the pointer on the picture area.
 #pragma once
@@ -14,15 +15,17 @@ namespace pen {
 
 // What choosing a palette entry sets, by the entry's index 0..11.
 struct PaletteEntry {
-    std::int16_t color;         // palette colour; 15 is the eraser
-    int widthPx;                // stroke width in pixels
-    scene::Twips cursorWidth;   // eraser cursor width, 0 when not changed
+    std::int16_t color;        // palette colour; 15 is the eraser
+    int widthPx;               // stroke width in pixels
+    scene::Twips cursorWidth;  // eraser cursor width, 0 when not changed
 };
 extern const std::array<PaletteEntry, 12> kPaletteEntries;
 
 void option1Click(scene::Scene& scene, scene::FormVariables& vars, InkSheet& ink, std::int16_t index);
-void gamenMouseDown(scene::Scene& scene, scene::FormVariables& vars, InkSheet& ink, const scene::MouseEvent& e);
-void gamenMouseMove(scene::Scene& scene, scene::FormVariables& vars, InkSheet& ink, const scene::MouseEvent& e);
+void gamenMouseDown(scene::Scene& scene, scene::FormVariables& vars, InkSheet& ink,
+                    const scene::MouseEvent& e);
+void gamenMouseMove(scene::Scene& scene, scene::FormVariables& vars, InkSheet& ink,
+                    const scene::MouseEvent& e);
 void gamenMouseUp(scene::Scene& scene, scene::FormVariables& vars, InkSheet& ink, const scene::MouseEvent& e);
 
 }  // namespace pen

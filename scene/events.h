@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pointer events of the picture area as plain values, in twips of the
 // picture area's interior (may lie outside it or be negative while a button
 // is held: the picture area keeps the pointer from press to last release).

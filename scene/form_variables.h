@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The little state that outlives a handler: the form's variables.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/layout.h"
 
 #include <array>
@@ -12,7 +13,10 @@ constexpr Color kBlue = 0x00FF0000;
 constexpr Color kRed = 0x000000FF;
 constexpr Color kCyan = 0x00FFFF00;
 
-constexpr Font pt(float points, bool bold = false) { return Font{points, bold}; }
+constexpr Font pt(float points, bool bold = false)
+{
+    return Font{points, bold};
+}
 
 // The pen palette: caption, left, top, width; element index = row position.
 struct PaletteRow {
@@ -20,10 +24,18 @@ struct PaletteRow {
     Twips left, top, width;
 };
 constexpr std::array<PaletteRow, 12> kPalette = {{
-    {"赤", 10680, 360, 615},       {"黄", 11280, 360, 615},  {"青", 11880, 360, 615},
-    {"消しゴム", 13680, 360, 975}, {"赤", 10680, 120, 615},  {"黄", 11280, 120, 615},
-    {"青", 11880, 120, 615},       {"消しゴム", 13680, 120, 975}, {"緑", 12480, 360, 615},
-    {"紫", 13080, 360, 615},       {"緑", 12480, 120, 615},  {"紫", 13080, 120, 615},
+    {"赤", 10680, 360, 615},
+    {"黄", 11280, 360, 615},
+    {"青", 11880, 360, 615},
+    {"消しゴム", 13680, 360, 975},
+    {"赤", 10680, 120, 615},
+    {"黄", 11280, 120, 615},
+    {"青", 11880, 120, 615},
+    {"消しゴム", 13680, 120, 975},
+    {"緑", 12480, 360, 615},
+    {"紫", 13080, 360, 615},
+    {"緑", 12480, 120, 615},
+    {"紫", 13080, 120, 615},
 }};
 
 constexpr std::array<Twips, 5> kChildLefts = {720, 1800, 4560, 5520, 6600};
@@ -33,17 +45,19 @@ struct SweetPlace {
     Picture picture;
 };
 constexpr std::array<SweetPlace, 6> kSweets = {{
-    {12120, 3240, Picture::Sweet0}, {11640, 4320, Picture::Sweet1},
-    {12120, 5400, Picture::Sweet2}, {13680, 3240, Picture::Sweet3},
-    {13200, 4440, Picture::Sweet4}, {13560, 5640, Picture::Sweet5},
+    {12120, 3240, Picture::Sweet0},
+    {11640, 4320, Picture::Sweet1},
+    {12120, 5400, Picture::Sweet2},
+    {13680, 3240, Picture::Sweet3},
+    {13200, 4440, Picture::Sweet4},
+    {13560, 5640, Picture::Sweet5},
 }};
 
 // Dish lefts in index order; rows at top 2280 (0..14) and 7200 (15..39).
 constexpr std::array<Twips, 40> kDishLefts = {
-    600,   840,   1080,  1560,  1800,  2040,  4560,  4800,  5040,  5520,
-    5760,  6000,  6480,  6720,  6960,  600,   840,   1080,  1320,  1560,
-    2100,  2340,  2580,  2820,  3060,  10320, 10560, 10800, 11040, 11280,
-    11760, 12000, 12360, 12600, 12840, 13320, 13560, 13800, 14040, 14280,
+    600,   840,   1080,  1560,  1800,  2040,  4560,  4800,  5040,  5520,  5760,  6000,  6480,  6720,
+    6960,  600,   840,   1080,  1320,  1560,  2100,  2340,  2580,  2820,  3060,  10320, 10560, 10800,
+    11040, 11280, 11760, 12000, 12360, 12600, 12840, 13320, 13560, 13800, 14040, 14280,
 };
 
 struct Ellipsis {
@@ -92,128 +106,253 @@ std::vector<LayoutEntry> buildCatalogue()
     std::vector<LayoutEntry> c;
     const auto button = [&](std::string_view name, Twips l, Twips t, Twips w, Twips h,
                             std::string_view caption, Font font) {
-        c.push_back({.name = name, .kind = Kind::CommandButton, .left = l, .top = t, .width = w,
-                     .height = h, .caption = caption, .font = font});
+        c.push_back({.name = name,
+                     .kind = Kind::CommandButton,
+                     .left = l,
+                     .top = t,
+                     .width = w,
+                     .height = h,
+                     .caption = caption,
+                     .font = font});
     };
 
-    c.push_back({.name = "Form1", .kind = Kind::Window, .width = 15360, .height = 10305,
-                 .caption = "Form1", .backColor = kDarkGreen});
-    c.push_back({.name = "Label1", .kind = Kind::Label, .left = 240, .top = 120, .width = 3810,
-                 .height = 495, .caption = "１次方程式の利用", .font = pt(24, true),
-                 .foreColor = kBlue, .backColor = kCyan, .autoSize = true});
+    c.push_back({.name = "Form1",
+                 .kind = Kind::Window,
+                 .width = 15360,
+                 .height = 10305,
+                 .caption = "Form1",
+                 .backColor = kDarkGreen});
+    c.push_back({.name = "Label1",
+                 .kind = Kind::Label,
+                 .left = 240,
+                 .top = 120,
+                 .width = 3810,
+                 .height = 495,
+                 .caption = "１次方程式の利用",
+                 .font = pt(24, true),
+                 .foreColor = kBlue,
+                 .backColor = kCyan,
+                 .autoSize = true});
     button("Command5", 4200, 120, 1215, 495, "初期画面", pt(12));
     button("Command1", 5520, 120, 1335, 495, "スタート", pt(14.25f));
     button("Command3", 7320, 120, 1215, 495, "３個ずつ", pt(12));
-    c.push_back({.name = "Check1", .kind = Kind::CheckBox, .left = 8640, .top = 360, .width = 855,
-                 .height = 255, .caption = "数直線", .foreColor = kWhite, .backColor = kDarkGreen});
+    c.push_back({.name = "Check1",
+                 .kind = Kind::CheckBox,
+                 .left = 8640,
+                 .top = 360,
+                 .width = 855,
+                 .height = 255,
+                 .caption = "数直線",
+                 .foreColor = kWhite,
+                 .backColor = kDarkGreen});
     button("Command6", 9480, 200, 495, 420, "次", pt(12));
     button("Command4", 10320, 120, 1215, 495, "５個ずつ", pt(12));
-    c.push_back({.name = "Check2", .kind = Kind::CheckBox, .left = 11640, .top = 360, .width = 855,
-                 .height = 255, .caption = "数直線", .foreColor = kWhite, .backColor = kDarkGreen});
+    c.push_back({.name = "Check2",
+                 .kind = Kind::CheckBox,
+                 .left = 11640,
+                 .top = 360,
+                 .width = 855,
+                 .height = 255,
+                 .caption = "数直線",
+                 .foreColor = kWhite,
+                 .backColor = kDarkGreen});
     button("Command7", 12480, 200, 735, 420, "対応", pt(12));
-    c.push_back({.name = "Label3", .kind = Kind::Label, .left = 13560, .top = 120, .width = 360,
-                 .height = 180, .caption = "速度", .foreColor = kWhite, .backColor = kDarkGreen,
+    c.push_back({.name = "Label3",
+                 .kind = Kind::Label,
+                 .left = 13560,
+                 .top = 120,
+                 .width = 360,
+                 .height = 180,
+                 .caption = "速度",
+                 .foreColor = kWhite,
+                 .backColor = kDarkGreen,
                  .autoSize = true});
-    c.push_back({.name = "Combo1", .kind = Kind::ComboBox, .left = 13440, .top = 320, .width = 615,
-                 .height = 300, .text = "10"});
+    c.push_back({.name = "Combo1",
+                 .kind = Kind::ComboBox,
+                 .left = 13440,
+                 .top = 320,
+                 .width = 615,
+                 .height = 300,
+                 .text = "10"});
     button("Command2", 14280, 120, 855, 495, "終了", Font{});
-    c.push_back({.name = "Image1", .kind = Kind::Image, .left = 120, .top = 720, .width = 15090,
-                 .height = 9465, .picture = Picture::Title});
-    c.push_back({.name = "gamen", .kind = Kind::PictureArea, .left = 240, .top = 840,
-                 .width = 14895, .height = 9255, .backColor = kWhite});
+    c.push_back({.name = "Image1",
+                 .kind = Kind::Image,
+                 .left = 120,
+                 .top = 720,
+                 .width = 15090,
+                 .height = 9465,
+                 .picture = Picture::Title});
+    c.push_back({.name = "gamen",
+                 .kind = Kind::PictureArea,
+                 .left = 240,
+                 .top = 840,
+                 .width = 14895,
+                 .height = 9255,
+                 .backColor = kWhite});
 
     // Inside the picture area.
     for (std::size_t i = 0; i < kPalette.size(); ++i) {
         const PaletteRow& r = kPalette[i];
-        c.push_back({.name = "Option1", .index = static_cast<std::int16_t>(i),
-                     .kind = Kind::RadioButton, .container = Container::Gamen, .left = r.left,
-                     .top = r.top, .width = r.width, .height = 255, .caption = r.caption,
-                     .backColor = kWhite, .selected = i == 0});
+        c.push_back({.name = "Option1",
+                     .index = static_cast<std::int16_t>(i),
+                     .kind = Kind::RadioButton,
+                     .container = Container::Gamen,
+                     .left = r.left,
+                     .top = r.top,
+                     .width = r.width,
+                     .height = 255,
+                     .caption = r.caption,
+                     .backColor = kWhite,
+                     .selected = i == 0});
     }
-    c.push_back({.name = "Label4", .index = 1, .kind = Kind::Label, .container = Container::Gamen,
-                 .left = 10200, .top = 390, .width = 360, .height = 180, .caption = "細字",
-                 .backColor = kWhite, .autoSize = true});
-    c.push_back({.name = "Label4", .index = 2, .kind = Kind::Label, .container = Container::Gamen,
-                 .left = 10200, .top = 150, .width = 390, .height = 180, .caption = "太字",
-                 .font = pt(9, true), .backColor = kWhite, .autoSize = true});
-    c.push_back({.name = "Shape3", .kind = Kind::Circle, .container = Container::Gamen,
-                 .left = 14280, .top = 600, .width = 495, .height = 375, .borderWidth = 1});
+    c.push_back({.name = "Label4",
+                 .index = 1,
+                 .kind = Kind::Label,
+                 .container = Container::Gamen,
+                 .left = 10200,
+                 .top = 390,
+                 .width = 360,
+                 .height = 180,
+                 .caption = "細字",
+                 .backColor = kWhite,
+                 .autoSize = true});
+    c.push_back({.name = "Label4",
+                 .index = 2,
+                 .kind = Kind::Label,
+                 .container = Container::Gamen,
+                 .left = 10200,
+                 .top = 150,
+                 .width = 390,
+                 .height = 180,
+                 .caption = "太字",
+                 .font = pt(9, true),
+                 .backColor = kWhite,
+                 .autoSize = true});
+    c.push_back({.name = "Shape3",
+                 .kind = Kind::Circle,
+                 .container = Container::Gamen,
+                 .left = 14280,
+                 .top = 600,
+                 .width = 495,
+                 .height = 375,
+                 .borderWidth = 1});
     for (std::size_t i = 0; i < kChildLefts.size(); ++i) {
-        c.push_back({.name = "Image2", .index = static_cast<std::int16_t>(i), .kind = Kind::Image,
-                     .container = Container::Gamen, .left = kChildLefts[i], .top = 3360,
-                     .width = 750, .height = 1800,
-                     .picture = static_cast<Picture>(static_cast<int>(Picture::Child0) + static_cast<int>(i))});
+        c.push_back(
+            {.name = "Image2",
+             .index = static_cast<std::int16_t>(i),
+             .kind = Kind::Image,
+             .container = Container::Gamen,
+             .left = kChildLefts[i],
+             .top = 3360,
+             .width = 750,
+             .height = 1800,
+             .picture = static_cast<Picture>(static_cast<int>(Picture::Child0) + static_cast<int>(i))});
     }
     for (std::size_t i = 0; i < kSweets.size(); ++i) {
-        c.push_back({.name = "Image3", .index = static_cast<std::int16_t>(i), .kind = Kind::Image,
-                     .container = Container::Gamen, .left = kSweets[i].left, .top = kSweets[i].top,
-                     .width = 1125, .height = 750, .picture = kSweets[i].picture});
+        c.push_back({.name = "Image3",
+                     .index = static_cast<std::int16_t>(i),
+                     .kind = Kind::Image,
+                     .container = Container::Gamen,
+                     .left = kSweets[i].left,
+                     .top = kSweets[i].top,
+                     .width = 1125,
+                     .height = 750,
+                     .picture = kSweets[i].picture});
     }
     for (std::size_t i = 0; i < kDishLefts.size(); ++i) {
-        c.push_back({.name = "Shape1", .index = static_cast<std::int16_t>(i), .kind = Kind::Circle,
-                     .container = Container::Gamen, .left = kDishLefts[i],
-                     .top = i < 15 ? 2280.0f : 7200.0f, .width = 375, .height = 375,
-                     .borderColor = kBlue, .borderWidth = 3, .fillSolid = true, .fillColor = kWhite});
+        c.push_back({.name = "Shape1",
+                     .index = static_cast<std::int16_t>(i),
+                     .kind = Kind::Circle,
+                     .container = Container::Gamen,
+                     .left = kDishLefts[i],
+                     .top = i < 15 ? 2280.0f : 7200.0f,
+                     .width = 375,
+                     .height = 375,
+                     .borderColor = kBlue,
+                     .borderWidth = 3,
+                     .fillSolid = true,
+                     .fillColor = kWhite});
     }
     for (int k = 0; k < 20; ++k) {
-        c.push_back({.name = "Shape2", .index = static_cast<std::int16_t>(k), .kind = Kind::Circle,
-                     .container = Container::Gamen, .left = static_cast<Twips>(7440 + 240 * k),
-                     .top = 2280, .width = 375, .height = 375, .borderColor = kWhite,
-                     .borderWidth = 1, .fillSolid = true, .fillColor = kRed});
+        c.push_back({.name = "Shape2",
+                     .index = static_cast<std::int16_t>(k),
+                     .kind = Kind::Circle,
+                     .container = Container::Gamen,
+                     .left = static_cast<Twips>(7440 + 240 * k),
+                     .top = 2280,
+                     .width = 375,
+                     .height = 375,
+                     .borderColor = kWhite,
+                     .borderWidth = 1,
+                     .fillSolid = true,
+                     .fillColor = kRed});
     }
     for (std::size_t i = 0; i < kEllipses.size(); ++i) {
         const Ellipsis& e = kEllipses[i];
-        c.push_back({.name = "Label2", .index = static_cast<std::int16_t>(i), .kind = Kind::Label,
-                     .container = Container::Gamen, .left = e.left, .top = e.top, .width = e.width,
-                     .height = e.height, .caption = "・・・", .font = pt(e.points),
-                     .backColor = kWhite, .autoSize = true});
+        c.push_back({.name = "Label2",
+                     .index = static_cast<std::int16_t>(i),
+                     .kind = Kind::Label,
+                     .container = Container::Gamen,
+                     .left = e.left,
+                     .top = e.top,
+                     .width = e.width,
+                     .height = e.height,
+                     .caption = "・・・",
+                     .font = pt(e.points),
+                     .backColor = kWhite,
+                     .autoSize = true});
     }
     for (const Segment& s : kNumberLines) {
-        c.push_back({.name = s.name, .index = s.index, .kind = Kind::Line,
-                     .container = Container::Gamen, .x1 = s.x1, .y1 = s.y1, .x2 = s.x2, .y2 = s.y2,
-                     .borderColor = s.color, .borderWidth = 3});
+        c.push_back({.name = s.name,
+                     .index = s.index,
+                     .kind = Kind::Line,
+                     .container = Container::Gamen,
+                     .x1 = s.x1,
+                     .y1 = s.y1,
+                     .x2 = s.x2,
+                     .y2 = s.y2,
+                     .borderColor = s.color,
+                     .borderWidth = 3});
     }
     for (std::size_t k = 0; k < kArrows.size(); ++k) {
         const Arrow& a = kArrows[k];
         const std::array<std::pair<Twips, Twips>, 3> starts = {
             {{a.shaftX, a.shaftY}, {a.head1X, a.head1Y}, {a.head2X, a.head2Y}}};
         for (std::size_t j = 0; j < starts.size(); ++j) {
-            c.push_back({.name = "Line3", .index = static_cast<std::int16_t>(3 * k + j),
-                         .kind = Kind::Line, .container = Container::Gamen,
-                         .x1 = starts[j].first, .y1 = starts[j].second, .x2 = a.tipX,
-                         .y2 = a.tipY, .borderWidth = 3});
+            c.push_back({.name = "Line3",
+                         .index = static_cast<std::int16_t>(3 * k + j),
+                         .kind = Kind::Line,
+                         .container = Container::Gamen,
+                         .x1 = starts[j].first,
+                         .y1 = starts[j].second,
+                         .x2 = a.tipX,
+                         .y2 = a.tipY,
+                         .borderWidth = 3});
         }
     }
     return c;
 }
 
 constexpr std::array<ObjectRun, 20> kStacking = {{
-    {"Line3", 14, 0},
-    {"Label4", 1, 1},
-    {"Label4", 2, 2},
-    {"Shape3"},
-    {"Shape1", 39, 24},
-    {"Shape2", 19, 6},
-    {"Image3", 0, 5},
-    {"Label2", 2, 2},
-    {"Shape2", 5, 0},
-    {"Line2", 3, 3},
-    {"Line2", 2, 2},
-    {"Line1", 5, 5},
-    {"Label2", 1, 0},
-    {"Line1", 4, 4},
-    {"Line2", 1, 1},
-    {"Line1", 3, 1},
-    {"Line2", 0, 0},
-    {"Line1", 0, 0},
-    {"Shape1", 23, 0},
-    {"Image2", 4, 0},
+    {"Line3", 14, 0},  {"Label4", 1, 1}, {"Label4", 2, 2}, {"Shape3"},        {"Shape1", 39, 24},
+    {"Shape2", 19, 6}, {"Image3", 0, 5}, {"Label2", 2, 2}, {"Shape2", 5, 0},  {"Line2", 3, 3},
+    {"Line2", 2, 2},   {"Line1", 5, 5},  {"Label2", 1, 0}, {"Line1", 4, 4},   {"Line2", 1, 1},
+    {"Line1", 3, 1},   {"Line2", 0, 0},  {"Line1", 0, 0},  {"Shape1", 23, 0}, {"Image2", 4, 0},
 }};
 
 constexpr std::array<ObjectRun, 12> kTabOrder = {{
-    {"Command1"}, {"Command2"}, {"gamen"},   {"Command3"},  {"Check1"},
-    {"Command4"}, {"Check2"},   {"Combo1"},  {"Option1", 0, 11}, {"Command5"},
-    {"Command6"}, {"Command7"},
+    {"Command1"},
+    {"Command2"},
+    {"gamen"},
+    {"Command3"},
+    {"Check1"},
+    {"Command4"},
+    {"Check2"},
+    {"Combo1"},
+    {"Option1", 0, 11},
+    {"Command5"},
+    {"Command6"},
+    {"Command7"},
 }};
 
 constexpr std::array<std::string_view, 5> kSpeedEntries = {" 1", " 5", "10", "20", "50"};
@@ -226,10 +365,19 @@ const std::vector<LayoutEntry>& layoutCatalogue()
     return catalogue;
 }
 
-std::span<const ObjectRun> stackingTopToBottom() { return kStacking; }
+std::span<const ObjectRun> stackingTopToBottom()
+{
+    return kStacking;
+}
 
-std::span<const ObjectRun> layoutTabOrder() { return kTabOrder; }
+std::span<const ObjectRun> layoutTabOrder()
+{
+    return kTabOrder;
+}
 
-std::span<const std::string_view> speedEntries() { return kSpeedEntries; }
+std::span<const std::string_view> speedEntries()
+{
+    return kSpeedEntries;
+}
 
 }  // namespace scene

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout catalogue: every control and scene object of the window as it
 // stands before start-up, as data. The scene walks these tables to build
 // itself; nothing else in the program repeats a position or a colour.
@@ -33,8 +34,8 @@ struct LayoutEntry {
     Color fillColor = 0;
     Picture picture = Picture::None;
     bool autoSize = false;
-    bool selected = false;      // radio button marked at start
-    std::string_view text;      // combo box text
+    bool selected = false;  // radio button marked at start
+    std::string_view text;  // combo box text
 };
 
 // Every object in a fixed order (controls of the window first).

@@ -1,14 +1,19 @@
+// SPDX-License-Identifier: MIT
 #include "scene/leading_number.h"
+
+#include <locale.h>
 
 #include <clocale>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 
 namespace scene {
 
 namespace {
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 }  // namespace
 
 double readLeadingNumber(std::string_view text)

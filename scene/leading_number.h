@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a number from text by the leading-number rule: blanks, tabs and
 // line feeds are dropped wherever they stand; then the longest leading run of
 // [sign] digits [. digits] [E|e [sign] digits] is read; the rest is ignored.

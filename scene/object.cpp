@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/object.h"
 
 #include <algorithm>
@@ -7,8 +8,7 @@
 
 namespace scene {
 
-Object::Object(Key, Scene& scene, Kind kind, Container container, std::string name,
-               std::int16_t index)
+Object::Object(Key, Scene& scene, Kind kind, Container container, std::string name, std::int16_t index)
     : scene_(&scene), kind_(kind), container_(container), name_(std::move(name)), index_(index)
 {
 }
@@ -63,27 +63,60 @@ Rect Object::paintBounds() const
     return {l, t, std::fabs(x2_ - x1_) + 2 * pad, std::fabs(y2_ - y1_) + 2 * pad};
 }
 
-void Object::changed(Property what, const Rect& before) { scene_->notify(*this, what, before); }
+void Object::changed(Property what, const Rect& before)
+{
+    scene_->notify(*this, what, before);
+}
 
 void Object::raiseClick()
 {
     if (onClick) onClick();
 }
 
-void Object::setLeft(Twips v) { assign(left_, v, Property::Geometry); }
-void Object::setTop(Twips v) { assign(top_, v, Property::Geometry); }
-void Object::setWidth(Twips v) { assign(width_, v, Property::Geometry); }
-void Object::setX1(Twips v) { assign(x1_, v, Property::Geometry); }
-void Object::setX2(Twips v) { assign(x2_, v, Property::Geometry); }
-void Object::setY2(Twips v) { assign(y2_, v, Property::Geometry); }
-void Object::setVisible(bool v) { assign(visible_, v, Property::Visible); }
-void Object::setEnabled(bool v) { assign(enabled_, v, Property::Enabled); }
+void Object::setLeft(Twips v)
+{
+    assign(left_, v, Property::Geometry);
+}
+void Object::setTop(Twips v)
+{
+    assign(top_, v, Property::Geometry);
+}
+void Object::setWidth(Twips v)
+{
+    assign(width_, v, Property::Geometry);
+}
+void Object::setX1(Twips v)
+{
+    assign(x1_, v, Property::Geometry);
+}
+void Object::setX2(Twips v)
+{
+    assign(x2_, v, Property::Geometry);
+}
+void Object::setY2(Twips v)
+{
+    assign(y2_, v, Property::Geometry);
+}
+void Object::setVisible(bool v)
+{
+    assign(visible_, v, Property::Visible);
+}
+void Object::setEnabled(bool v)
+{
+    assign(enabled_, v, Property::Enabled);
+}
 void Object::setCaption(std::string v)
 {
     assign(caption_, std::move(v), Property::Caption);
 }
-void Object::setText(std::string v) { assign(text_, std::move(v), Property::Text); }
-void Object::setFillColor(Color c) { assign(fillColor_, c, Property::Fill); }
+void Object::setText(std::string v)
+{
+    assign(text_, std::move(v), Property::Text);
+}
+void Object::setFillColor(Color c)
+{
+    assign(fillColor_, c, Property::Fill);
+}
 
 void Object::setValue(std::int16_t v)
 {
@@ -108,16 +141,16 @@ bool Object::userClick()
 {
     if (!enabled_ || !scene_->isShown(*this)) return false;
     switch (kind_) {
-    case Kind::CheckBox:
-        setValue(value_ != 0 ? 0 : 1);  // raises Click
-        return true;
-    case Kind::RadioButton:
-        scene_->selectRadio(*this);
-        raiseClick();
-        return true;
-    default:
-        raiseClick();
-        return true;
+        case Kind::CheckBox:
+            setValue(value_ != 0 ? 0 : 1);  // raises Click
+            return true;
+        case Kind::RadioButton:
+            scene_->selectRadio(*this);
+            raiseClick();
+            return true;
+        default:
+            raiseClick();
+            return true;
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One control or scene object of the window: its kind, where it lives, and
 // the properties the lesson reads and writes. Positions are single-precision
 // twips read back exactly as set. Setting a property to the value it already
@@ -26,8 +27,8 @@ enum class Property : std::uint8_t {
     Visible,
     Enabled,
     Caption,
-    Value,     // check box value or radio selection
-    Text,      // combo box text
+    Value,  // check box value or radio selection
+    Text,   // combo box text
     Fill,
     Picture,
 };

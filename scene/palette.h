@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sixteen palette colours, chosen by index 0..15.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The services the lesson needs from its surroundings. Logic reads time,
 // randomness and events only through this interface, so tests can script
 // every one of them.

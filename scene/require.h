@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A check that stays on in every build: a broken contract (an array index
 // that does not exist, a second creation under one index) aborts loudly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/scene.h"
 
 #include <algorithm>
@@ -49,8 +50,8 @@ std::deque<Object> Scene::buildObjects(Scene& scene)
 {
     std::deque<Object> objects;
     for (const LayoutEntry& e : layoutCatalogue()) {
-        Object& o = objects.emplace_back(Object::Key{}, scene, e.kind, e.container,
-                                         std::string(e.name), e.index);
+        Object& o =
+            objects.emplace_back(Object::Key{}, scene, e.kind, e.container, std::string(e.name), e.index);
         o.left_ = e.left;
         o.top_ = e.top;
         o.width_ = e.width;
@@ -174,9 +175,8 @@ Object& Scene::createElement(ControlArray& array, std::int16_t index)
     array.elements_[index] = &created;
     if (isSceneObjectKind(created.kind_)) {
         // Beneath the lowest-stacked element the array has so far.
-        auto at = std::find_if(paintOrder_.begin(), paintOrder_.end(), [&](const Object* o) {
-            return o != &created && o->name_ == created.name_;
-        });
+        auto at = std::find_if(paintOrder_.begin(), paintOrder_.end(),
+                               [&](const Object* o) { return o != &created && o->name_ == created.name_; });
         paintOrder_.insert(at, &created);
     }
     return created;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole window as an object model: every control and scene object of the
 // layout, the control arrays, the stacking order and the tab order. Built once
 // from the layout catalogue; nothing is ever destroyed. No toolkit in here: a
@@ -80,7 +81,7 @@ public:
     Object& gamen;     // picture area
 
     // Inside the picture area.
-    Object& shape3;  // eraser cursor
+    Object& shape3;                   // eraser cursor
     ControlArray option1{"Option1"};  // pen palette, 0..11
     ControlArray label2{"Label2"};    // ellipsis labels, 0..2
     ControlArray label4{"Label4"};    // palette row labels, 1..2

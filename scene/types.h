@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain value types shared by every layer: twips, colours, rectangles, fonts
 // and the kinds of objects that make up the window.
 #pragma once
@@ -21,9 +22,18 @@ constexpr Color rgb(int red, int green, int blue)
     return static_cast<Color>(red & 0xFF) | (static_cast<Color>(green & 0xFF) << 8) |
            (static_cast<Color>(blue & 0xFF) << 16);
 }
-constexpr int redOf(Color c) { return static_cast<int>(c & 0xFF); }
-constexpr int greenOf(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int blueOf(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int redOf(Color c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int greenOf(Color c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int blueOf(Color c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 // An axis-aligned box in twips, measured from its container's interior.
 struct Rect {
@@ -37,8 +47,8 @@ struct Rect {
     constexpr bool isEmpty() const { return width <= 0 || height <= 0; }
     constexpr bool intersects(const Rect& o) const
     {
-        return !isEmpty() && !o.isEmpty() && left < o.right() && o.left < right() &&
-               top < o.bottom() && o.top < bottom();
+        return !isEmpty() && !o.isEmpty() && left < o.right() && o.left < right() && top < o.bottom() &&
+               o.top < bottom();
     }
     // The smallest box holding both; an empty box adds nothing.
     constexpr Rect united(const Rect& o) const
@@ -81,8 +91,17 @@ constexpr bool isSceneObjectKind(Kind k)
 enum class Picture : std::uint8_t {
     None,
     Title,
-    Child0, Child1, Child2, Child3, Child4,
-    Sweet0, Sweet1, Sweet2, Sweet3, Sweet4, Sweet5,
+    Child0,
+    Child1,
+    Child2,
+    Child3,
+    Child4,
+    Sweet0,
+    Sweet1,
+    Sweet2,
+    Sweet3,
+    Sweet4,
+    Sweet5,
 };
 
 // Natural size of a picture in pixels.

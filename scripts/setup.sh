@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the program needs to build, run and be tested,
 # skipping those already present. Safe to run again.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test twice: once in a
 # normal build with warnings as errors, once with AddressSanitizer and
 # UndefinedBehaviorSanitizer. `--quick` skips the sanitizer build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/artwork.h"
 
 #include <QPainter>
@@ -16,15 +17,17 @@ static void initResourcesOnce()
 
 namespace ui {
 
-void initArtworkResources() { initResourcesOnce(); }
+void initArtworkResources()
+{
+    initResourcesOnce();
+}
 
 QString artworkPath(scene::Picture picture)
 {
     const std::string_view name = scene::pictureName(picture);
     if (name.empty()) return {};
     return QStringLiteral(":/artwork/") +
-           QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
-           QStringLiteral(".svg");
+           QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) + QStringLiteral(".svg");
 }
 
 QIcon programIcon()
@@ -44,7 +47,10 @@ QIcon programIcon()
     return icon;
 }
 
-Artwork::Artwork() { initArtworkResources(); }
+Artwork::Artwork()
+{
+    initArtworkResources();
+}
 
 Artwork::~Artwork() = default;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures, drawn from the SVG artwork embedded in the program. Each is
 // rendered at the device size it is shown at (never a scaled-up bitmap), and
 // the latest rendering of each picture is kept for the frames that follow.

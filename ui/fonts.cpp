@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/fonts.h"
 
 #include <QFontDatabase>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ink_layer.h"
 
 #include <QPainter>

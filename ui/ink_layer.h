@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A raster copy of the teacher's ink, kept at the device resolution of the
 // picture area so that a frame composes it in constant time. It follows the
 // ink sheet: a new segment is drawn into it alone; a wipe, undo or redo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/main_window.h"
 
 #include <QAbstractItemView>
@@ -25,9 +26,15 @@ namespace {
 const QString kFullScreenHint = QStringLiteral("F11：全画面表示の切り替え　Esc：全画面表示を終わる");
 const QString kSpeedHint = QStringLiteral("１コマの待ち時間（数値×10ミリ秒）\n") + kFullScreenHint;
 
-QString qtext(const std::string& s) { return QString::fromStdString(s); }
+QString qtext(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
-QRect toQRect(const IntRect& r) { return {r.left, r.top, r.width, r.height}; }
+QRect toQRect(const IntRect& r)
+{
+    return {r.left, r.top, r.width, r.height};
+}
 
 // Gives `widget` and every widget inside it the scaled style.
 void applyStyle(QWidget* widget, QStyle* style)
@@ -60,7 +67,10 @@ MainWindow::MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidge
 WindowResources::WindowResources() : style_(std::make_unique<ScaledStyle>()) {}
 WindowResources::~WindowResources() = default;
 
-MainWindow::~MainWindow() { lesson_.scene.setObserver(nullptr); }
+MainWindow::~MainWindow()
+{
+    lesson_.scene.setObserver(nullptr);
+}
 
 void MainWindow::buildWidgets()
 {
@@ -74,32 +84,37 @@ void MainWindow::buildWidgets()
         QWidget* parent = o->container() == scene::Container::Gamen ? static_cast<QWidget*>(picture_) : this;
         QWidget* w = nullptr;
         switch (o->kind()) {
-        case scene::Kind::CommandButton: w = new QPushButton(parent); break;
-        case scene::Kind::CheckBox: w = new QCheckBox(parent); break;
-        case scene::Kind::RadioButton: {
-            auto* radio = new QRadioButton(parent);
-            // A press on a palette entry is the entry's alone: what the
-            // button ignores (a right press, a drag off it) must not reach
-            // the picture area beneath.
-            radio->setAttribute(Qt::WA_NoMousePropagation);
-            palette_->addButton(radio);
-            w = radio;
-            break;
-        }
-        case scene::Kind::ComboBox: {
-            auto* combo = new QComboBox(parent);
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);  // typing never adds entries
-            combo->setCompleter(nullptr);                 // the text is exactly what was typed
-            for (const std::string& entry : o->entries()) combo->addItem(qtext(entry));
-            combo->setEditText(qtext(o->text()));
-            combo->setToolTip(kSpeedHint);
-            combo->view();  // create the drop-down list now, so that it gets the style
-            speedBox_ = combo;
-            w = combo;
-            break;
-        }
-        default: break;
+            case scene::Kind::CommandButton:
+                w = new QPushButton(parent);
+                break;
+            case scene::Kind::CheckBox:
+                w = new QCheckBox(parent);
+                break;
+            case scene::Kind::RadioButton: {
+                auto* radio = new QRadioButton(parent);
+                // A press on a palette entry is the entry's alone: what the
+                // button ignores (a right press, a drag off it) must not reach
+                // the picture area beneath.
+                radio->setAttribute(Qt::WA_NoMousePropagation);
+                palette_->addButton(radio);
+                w = radio;
+                break;
+            }
+            case scene::Kind::ComboBox: {
+                auto* combo = new QComboBox(parent);
+                combo->setEditable(true);
+                combo->setInsertPolicy(QComboBox::NoInsert);  // typing never adds entries
+                combo->setCompleter(nullptr);                 // the text is exactly what was typed
+                for (const std::string& entry : o->entries()) combo->addItem(qtext(entry));
+                combo->setEditText(qtext(o->text()));
+                combo->setToolTip(kSpeedHint);
+                combo->view();  // create the drop-down list now, so that it gets the style
+                speedBox_ = combo;
+                w = combo;
+                break;
+            }
+            default:
+                break;
         }
         if (w == nullptr) continue;
         applyStyle(w, style_.get());
@@ -130,24 +145,25 @@ void MainWindow::connectSignals()
         QWidget* widget = widgetFor(*o);
         if (widget == nullptr) continue;
         switch (o->kind()) {
-        case scene::Kind::CommandButton:
-            connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
-                    [o]() noexcept { o->userClick(); });
-            break;
-        case scene::Kind::CheckBox:
-        case scene::Kind::RadioButton:
-            // The model decides the value; the widget shows what it decided.
-            connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
-                    [this, o]() noexcept {
-                        o->userClick();
-                        syncWidget(*o);
-                    });
-            break;
-        case scene::Kind::ComboBox:
-            connect(static_cast<QComboBox*>(widget), &QComboBox::editTextChanged, this,
-                    [o](const QString& text) noexcept { o->setText(text.toStdString()); });
-            break;
-        default: break;
+            case scene::Kind::CommandButton:
+                connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
+                        [o]() noexcept { o->userClick(); });
+                break;
+            case scene::Kind::CheckBox:
+            case scene::Kind::RadioButton:
+                // The model decides the value; the widget shows what it decided.
+                connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
+                        [this, o]() noexcept {
+                            o->userClick();
+                            syncWidget(*o);
+                        });
+                break;
+            case scene::Kind::ComboBox:
+                connect(static_cast<QComboBox*>(widget), &QComboBox::editTextChanged, this,
+                        [o](const QString& text) noexcept { o->setText(text.toStdString()); });
+                break;
+            default:
+                break;
         }
     }
 

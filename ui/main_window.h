@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's window: the form on its dark green background with the
 // controls as widgets, the form's own scene objects painted on it, and the
 // picture area. It shows a lesson::Lesson and keeps every widget in step with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/picture_area.h"
 
 #include <QMouseEvent>
@@ -31,10 +32,14 @@ const BorderShade kBorderShades[kBorderBands] = {
 std::int16_t buttonCode(Qt::MouseButton button)
 {
     switch (button) {
-    case Qt::LeftButton: return scene::mouse::kLeft;
-    case Qt::RightButton: return scene::mouse::kRight;
-    case Qt::MiddleButton: return scene::mouse::kMiddle;
-    default: return 0;
+        case Qt::LeftButton:
+            return scene::mouse::kLeft;
+        case Qt::RightButton:
+            return scene::mouse::kRight;
+        case Qt::MiddleButton:
+            return scene::mouse::kMiddle;
+        default:
+            return 0;
     }
 }
 
@@ -170,7 +175,8 @@ void PictureArea::mousePressEvent(QMouseEvent* event) noexcept
 
 void PictureArea::mouseMoveEvent(QMouseEvent* event) noexcept
 {
-    const scene::MouseEvent e = mouseEventAt(event->position(), buttonsHeld(event->buttons()), event->modifiers());
+    const scene::MouseEvent e =
+        mouseEventAt(event->position(), buttonsHeld(event->buttons()), event->modifiers());
     if (lesson_.scene.gamen.onMouseMove) lesson_.scene.gamen.onMouseMove(e);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture area `gamen`: one widget that paints its border, its white
 // interior, the scene objects bottom to top and the teacher's ink, with the
 // pen palette's radio buttons above as child widgets. Pointer input on it is
@@ -28,7 +29,10 @@ public:
     // Border width in logical pixels (2 design pixels, scaled, at least 1).
     int borderWidth() const { return border_; }
     // Twips of the interior to this widget's logical pixels.
-    Viewport interiorMap() const { return {scale_, static_cast<double>(border_), static_cast<double>(border_)}; }
+    Viewport interiorMap() const
+    {
+        return {scale_, static_cast<double>(border_), static_cast<double>(border_)};
+    }
     // The interior in this widget's logical pixels.
     QRect interiorRect() const;
 
@@ -36,7 +40,8 @@ public:
     void objectMoved(const scene::Rect& before, const scene::Rect& after);
 
     // The pointer event for a widget position, in twips of the interior.
-    scene::MouseEvent mouseEventAt(QPointF position, std::int16_t button, Qt::KeyboardModifiers modifiers) const;
+    scene::MouseEvent mouseEventAt(QPointF position, std::int16_t button,
+                                   Qt::KeyboardModifiers modifiers) const;
 
     // How many scene objects the last paint drew (a cheap repaint skips the
     // objects outside its rectangle).
@@ -65,8 +70,8 @@ private:
 };
 
 // Mouse button and modifier codes of the picture area's events.
-std::int16_t buttonCode(Qt::MouseButton button);      // 1, 2, 4; 0 for any other
-std::int16_t buttonsHeld(Qt::MouseButtons buttons);   // sum of 1, 2, 4
+std::int16_t buttonCode(Qt::MouseButton button);           // 1, 2, 4; 0 for any other
+std::int16_t buttonsHeld(Qt::MouseButtons buttons);        // sum of 1, 2, 4
 std::int16_t shiftState(Qt::KeyboardModifiers modifiers);  // sum of 1 Shift, 2 Ctrl, 4 Alt
 
 }  // namespace ui

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform services on Qt: event processing that blocks in the toolkit's
 // wait until an event arrives or a deadline passes (a deal then uses almost
 // no processor time), a millisecond tick counter from the steady clock, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/scaled_style.h"
 
 #include <QStyleFactory>
@@ -11,12 +12,18 @@ namespace {
 
 // The metrics that size a control's parts; the rest stay as the style has them.
 constexpr std::array kScaledMetrics = {
-    QStyle::PM_IndicatorWidth,          QStyle::PM_IndicatorHeight,
-    QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_ExclusiveIndicatorHeight,
-    QStyle::PM_CheckBoxLabelSpacing,    QStyle::PM_RadioButtonLabelSpacing,
-    QStyle::PM_ButtonMargin,            QStyle::PM_DefaultFrameWidth,
-    QStyle::PM_ComboBoxFrameWidth,      QStyle::PM_FocusFrameHMargin,
-    QStyle::PM_FocusFrameVMargin,       QStyle::PM_ButtonShiftHorizontal,
+    QStyle::PM_IndicatorWidth,
+    QStyle::PM_IndicatorHeight,
+    QStyle::PM_ExclusiveIndicatorWidth,
+    QStyle::PM_ExclusiveIndicatorHeight,
+    QStyle::PM_CheckBoxLabelSpacing,
+    QStyle::PM_RadioButtonLabelSpacing,
+    QStyle::PM_ButtonMargin,
+    QStyle::PM_DefaultFrameWidth,
+    QStyle::PM_ComboBoxFrameWidth,
+    QStyle::PM_FocusFrameHMargin,
+    QStyle::PM_FocusFrameVMargin,
+    QStyle::PM_ButtonShiftHorizontal,
     QStyle::PM_ButtonShiftVertical,
 };
 
@@ -33,8 +40,8 @@ int ScaledStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, con
     return base;
 }
 
-QRect ScaledStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                                  SubControl sub, const QWidget* widget) const
+QRect ScaledStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                                  const QWidget* widget) const
 {
     QRect r = QProxyStyle::subControlRect(control, option, sub, widget);
     if (control != CC_ComboBox || option == nullptr || scale_ == 1.0) return r;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls' style scaled with the window: indicator sizes, spacings and
 // frame widths of the Fusion style times the window's scale, so that a tick
 // box or a radio button grows with its caption on a projector.
@@ -16,8 +17,8 @@ public:
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                         SubControl sub, const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget = nullptr) const override;
 
 private:
     double scale_ = 1.0;

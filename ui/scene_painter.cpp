@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/scene_painter.h"
 
 #include <QPainter>
@@ -25,7 +26,8 @@ QColor borderColorOf(const scene::Object& o)
 // Whole device pixels of a border or line `designPixels` wide, at least one.
 int deviceWidth(int designPixels, const PaintContext& c)
 {
-    return std::max(1, static_cast<int>(std::lround(c.map.designToPixels(designPixels) * c.devicePixelRatio)));
+    return std::max(1,
+                    static_cast<int>(std::lround(c.map.designToPixels(designPixels) * c.devicePixelRatio)));
 }
 
 // The centre line of a stroke `widthDevice` device pixels wide through the
@@ -46,7 +48,8 @@ void paintImage(QPainter& p, const scene::Object& o, const PaintContext& c)
                        static_cast<int>(std::lround(r.height * c.devicePixelRatio)));
     const QPixmap pm = c.artwork->pixmap(o.picture(), device, c.devicePixelRatio);
     if (pm.isNull()) return;
-    p.drawPixmap(QPointF(snapToDevice(r.left, c.devicePixelRatio), snapToDevice(r.top, c.devicePixelRatio)), pm);
+    p.drawPixmap(QPointF(snapToDevice(r.left, c.devicePixelRatio), snapToDevice(r.top, c.devicePixelRatio)),
+                 pm);
 }
 
 void paintCircle(QPainter& p, const scene::Object& o, const PaintContext& c)
@@ -108,17 +111,22 @@ void paintObject(QPainter& painter, const scene::Object& object, const PaintCont
 {
     painter.save();
     switch (object.kind()) {
-    case scene::Kind::Image: paintImage(painter, object, context); break;
-    case scene::Kind::Circle:
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintCircle(painter, object, context);
-        break;
-    case scene::Kind::Line:
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintLine(painter, object, context);
-        break;
-    case scene::Kind::Label: paintLabel(painter, object, context); break;
-    default: break;
+        case scene::Kind::Image:
+            paintImage(painter, object, context);
+            break;
+        case scene::Kind::Circle:
+            painter.setRenderHint(QPainter::Antialiasing);
+            paintCircle(painter, object, context);
+            break;
+        case scene::Kind::Line:
+            painter.setRenderHint(QPainter::Antialiasing);
+            paintLine(painter, object, context);
+            break;
+        case scene::Kind::Label:
+            paintLabel(painter, object, context);
+            break;
+        default:
+            break;
     }
     painter.restore();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting one scene object (image, circle, line segment or text label) onto
 // its container through the container's viewport, at device resolution.
 #pragma once
@@ -22,9 +23,9 @@ QColor toQColor(scene::Color color);
 
 // What painting needs to know about the surface it paints on.
 struct PaintContext {
-    Viewport map;             // twips of the container to the painter's logical pixels
+    Viewport map;  // twips of the container to the painter's logical pixels
     qreal devicePixelRatio = 1;
-    double logicalDpi = 96;   // of the surface, for font sizes
+    double logicalDpi = 96;  // of the surface, for font sizes
     Artwork* artwork = nullptr;
 };
 

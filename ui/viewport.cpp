@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/viewport.h"
 
 #include <algorithm>
@@ -7,8 +8,7 @@ namespace ui {
 
 Viewport Viewport::fit(double width, double height)
 {
-    const double scale =
-        std::max(kMinScale, std::min(width / kDesignWidth, height / kDesignHeight));
+    const double scale = std::max(kMinScale, std::min(width / kDesignWidth, height / kDesignHeight));
     const double spareX = std::max(0.0, width - kDesignWidth * scale);
     const double spareY = std::max(0.0, height - kDesignHeight * scale);
     return {scale, std::floor(spareX / 2), std::floor(spareY / 2)};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one mapping between twips and pixels. A viewport is a scale (logical
 // pixels per design pixel: 1.0 when the window's client area is the design
 // size of 1024 x 687) and an origin in logical pixels where twip 0 lies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Watches a scene and a scripted platform while sweets glide: one frame per
 // timed wait (each wait has its own deadline), the sweet that moved last,
 // and where each number-line marker stood once each sweet was done.

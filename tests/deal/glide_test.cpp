@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "deal/glide.h"
 
 #include <gtest/gtest.h>

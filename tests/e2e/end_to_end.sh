@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drives the real program on an X server with xdotool, as a teacher would,
 # and reads the screen back with ImageMagick.
 # Usage: end_to_end.sh <program> <send_close> <screenshot folder>

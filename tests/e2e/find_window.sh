@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that drive the program on an X server.
 # find_window: waits up to 10 s for the program's window and prints its id.
 find_window() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A record of what the handlers under test did, in the order they did it:
 // every change the scene reports, and the platform calls that matter here.
 #pragma once
@@ -18,14 +19,22 @@ namespace flowtest {
 inline const char* propertyName(scene::Property p)
 {
     switch (p) {
-    case scene::Property::Geometry: return "Geometry";
-    case scene::Property::Visible: return "Visible";
-    case scene::Property::Enabled: return "Enabled";
-    case scene::Property::Caption: return "Caption";
-    case scene::Property::Value: return "Value";
-    case scene::Property::Text: return "Text";
-    case scene::Property::Fill: return "Fill";
-    case scene::Property::Picture: return "Picture";
+        case scene::Property::Geometry:
+            return "Geometry";
+        case scene::Property::Visible:
+            return "Visible";
+        case scene::Property::Enabled:
+            return "Enabled";
+        case scene::Property::Caption:
+            return "Caption";
+        case scene::Property::Value:
+            return "Value";
+        case scene::Property::Text:
+            return "Text";
+        case scene::Property::Fill:
+            return "Fill";
+        case scene::Property::Picture:
+            return "Picture";
     }
     return "?";
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lesson controls: Start / Re-deal, Initial screen, Quit, the number-line
 // boxes and Correspondence.
 #include "change_log.h"
@@ -132,11 +133,10 @@ TEST_F(LessonControlsTest, StartRunsItsStepsInOrder)
     flow::command1Click(s);
 
     std::vector<std::string> want = {
-        "Command3 Visible", "Command4 Visible", "Command3 Enabled", "Command4 Enabled",
-        "Command5 Visible", "Command6 Visible", "Command7 Visible", "Command6 Enabled",
-        "Command7 Enabled", "Check1 Visible",   "Check2 Visible",   "gamen Visible",
-        "Image1 Visible",   "Command1 Caption", "Line1(0) Visible", "Line1(1) Visible",
-        "Line1(2) Visible", "Line2(0) Visible", "Line2(2) Visible",
+        "Command3 Visible", "Command4 Visible", "Command3 Enabled", "Command4 Enabled", "Command5 Visible",
+        "Command6 Visible", "Command7 Visible", "Command6 Enabled", "Command7 Enabled", "Check1 Visible",
+        "Check2 Visible",   "gamen Visible",    "Image1 Visible",   "Command1 Caption", "Line1(0) Visible",
+        "Line1(1) Visible", "Line1(2) Visible", "Line2(0) Visible", "Line2(2) Visible",
     };
     addRun(want, "Shape2", 0, 19, "Visible");
     addRun(want, "Shape1", 0, 14, "Fill");
@@ -155,7 +155,8 @@ struct BoxCase {
     bool tick2;
     friend void PrintTo(const BoxCase& c, std::ostream* os)
     {
-        *os << "Check1 " << (c.tick1 ? "ticked" : "unticked") << ", Check2 " << (c.tick2 ? "ticked" : "unticked");
+        *os << "Check1 " << (c.tick1 ? "ticked" : "unticked") << ", Check2 "
+            << (c.tick2 ? "ticked" : "unticked");
     }
 };
 const BoxCase kBoxCases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
@@ -210,13 +211,12 @@ struct InitialCase {
     bool boxesEnabled;  // disabled as while a deal runs
     friend void PrintTo(const InitialCase& c, std::ostream* os)
     {
-        *os << "Check1 " << (c.tick1 ? "ticked" : "unticked") << ", Check2 " << (c.tick2 ? "ticked" : "unticked")
-            << (c.boxesEnabled ? ", boxes enabled" : ", boxes disabled");
+        *os << "Check1 " << (c.tick1 ? "ticked" : "unticked") << ", Check2 "
+            << (c.tick2 ? "ticked" : "unticked") << (c.boxesEnabled ? ", boxes enabled" : ", boxes disabled");
     }
 };
 const InitialCase kInitialCases[] = {
-    {true, true, true}, {true, false, true}, {false, true, true},
-    {false, false, true}, {true, true, false},
+    {true, true, true}, {true, false, true}, {false, true, true}, {false, false, true}, {true, true, false},
 };
 
 class InitialScreenTest : public LessonControlsTest, public testing::WithParamInterface<InitialCase> {};
@@ -295,8 +295,8 @@ TEST_F(LessonControlsTest, InitialScreenHidesTicksAndBaseLinesButLeavesTheBarsTo
     flow::command5Click(s);
 
     std::vector<std::string> want;
-    for (const char* line : {"Line1(0)", "Line1(1)", "Line1(2)", "Line2(0)", "Line1(3)", "Line1(4)",
-                             "Line1(5)", "Line2(1)"}) {
+    for (const char* line :
+         {"Line1(0)", "Line1(1)", "Line1(2)", "Line2(0)", "Line1(3)", "Line1(4)", "Line1(5)", "Line2(1)"}) {
         want.push_back(std::string(line) + " Visible");
     }
     EXPECT_EQ(log.entries, want);

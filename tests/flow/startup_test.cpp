@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the title screen, the pile of 63 sweets and the order of steps.
 #include <cmath>
 #include <set>
@@ -20,14 +21,8 @@ struct PileCase {
 // 0.7f and the largest float below 1 land on a whole number if the product
 // is rounded to single precision: they show the arithmetic is double.
 const PileCase kPileCases[] = {
-    {0.0f, 2500, 11520},
-    {0.1f, 2800, 11720},
-    {0.25f, 3250, 12020},
-    {1.0f / 3.0f, 3500, 12186},
-    {0.5f, 4000, 12520},
-    {0.7f, 4599, 12919},
-    {0.999f, 5497, 13518},
-    {kLargestBelowOne, 5499, 13519},
+    {0.0f, 2500, 11520}, {0.1f, 2800, 11720}, {0.25f, 3250, 12020},  {1.0f / 3.0f, 3500, 12186},
+    {0.5f, 4000, 12520}, {0.7f, 4599, 12919}, {0.999f, 5497, 13518}, {kLargestBelowOne, 5499, 13519},
 };
 
 TEST(PilePlace, FloorsTheScaledDrawInDoublePrecision)
@@ -76,10 +71,10 @@ TEST_F(StartupTest, PlacesEachCreatedSweetFromItsOwnPairOfDraws)
 TEST_F(StartupTest, GivesTheFirstPairToSweetSixTopThenLeftAndTheLastToSweetSixtyTwo)
 {
     platform.randoms.assign(114, 0.5f);
-    platform.randoms[0] = 0.0f;               // sweet 6, top
-    platform.randoms[1] = kLargestBelowOne;   // sweet 6, left
-    platform.randoms[112] = kLargestBelowOne; // sweet 62, top
-    platform.randoms[113] = 0.0f;             // sweet 62, left
+    platform.randoms[0] = 0.0f;                // sweet 6, top
+    platform.randoms[1] = kLargestBelowOne;    // sweet 6, left
+    platform.randoms[112] = kLargestBelowOne;  // sweet 62, top
+    platform.randoms[113] = 0.0f;              // sweet 62, left
 
     flow::formLoad(s, vars, platform);
 
@@ -182,9 +177,9 @@ TEST_F(StartupTest, RunsItsStepsInOrder)
 
     flow::formLoad(s, vars, platform);
 
-    std::vector<std::string> want = {"Form1 Caption",    "randomize",         "gamen Visible",
-                                     "Command3 Visible", "Command4 Visible",  "Command5 Visible",
-                                     "Command6 Visible", "Command7 Visible",  "Check1 Visible",
+    std::vector<std::string> want = {"Form1 Caption",    "randomize",        "gamen Visible",
+                                     "Command3 Visible", "Command4 Visible", "Command5 Visible",
+                                     "Command6 Visible", "Command7 Visible", "Check1 Visible",
                                      "Check2 Visible",   "Shape3 Visible"};
     for (int i = 6; i <= 62; ++i) {
         const std::string sweet = "Image3(" + std::to_string(i) + ")";

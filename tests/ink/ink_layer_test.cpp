@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The raster ink as the picture area shows it: each test draws through the
 // ink sheet and looks at the pixels the layer paints over a white (or
 // patterned) picture.

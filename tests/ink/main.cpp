@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the tests inside a QApplication, on the offscreen platform unless
 // another one is asked for (listing the tests needs no display either).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pen on the real window offscreen: presses, moves and releases arrive
 // through the window system as a mouse would send them (so pointer capture
 // and routing to the palette buttons are Qt's own), and the pixels of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole lesson on the scripted platform: the designed window after
 // start-up, with helpers to click like a teacher and to follow the frames.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole lesson through the screen states, on the scripted platform.
 #include <set>
 

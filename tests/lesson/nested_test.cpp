@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Handlers that run nested inside a deal: Initial screen, Quit, the speed box.
 #include "lesson_fixture.h"
 
@@ -8,8 +9,14 @@ constexpr scene::Color kRed = scene::rgb(255, 0, 0);
 
 // The dish each sweet lands on, or -1 for the ellipsis (and, in the
 // three-each deal, the leftovers, which land on markers instead).
-int threeEachDish(int i) { return i < 6 ? i : (i >= 34 && i <= 42 ? i - 28 : -1); }
-int fiveEachDish(int i) { return i < 10 ? i + 15 : (i >= 56 ? i - 31 : -1); }
+int threeEachDish(int i)
+{
+    return i < 6 ? i : (i >= 34 && i <= 42 ? i - 28 : -1);
+}
+int fiveEachDish(int i)
+{
+    return i < 10 ? i + 15 : (i >= 56 ? i - 31 : -1);
+}
 
 class NestedTest : public LessonFixture {
 protected:
@@ -43,7 +50,10 @@ struct ResetCase {
     int deal;  // 3 or 5
     int k;
 };
-void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.deal << "-each deal, sweet " << c.k; }
+void PrintTo(const ResetCase& c, std::ostream* os)
+{
+    *os << c.deal << "-each deal, sweet " << c.k;
+}
 
 class InitialScreenDuringADeal : public NestedTest, public ::testing::WithParamInterface<ResetCase> {};
 
@@ -83,9 +93,10 @@ TEST_P(InitialScreenDuringADeal, ResetsTheSceneAndTheDealGoesOn)
 
 // One sweet of each phase of each deal, the first and the last among them.
 INSTANTIATE_TEST_SUITE_P(SweetOfEachPhase, InitialScreenDuringADeal,
-                         ::testing::Values(ResetCase{3, 0}, ResetCase{3, 3}, ResetCase{3, 20}, ResetCase{3, 38},
-                                           ResetCase{3, 50}, ResetCase{3, 62}, ResetCase{5, 0}, ResetCase{5, 4},
-                                           ResetCase{5, 30}, ResetCase{5, 58}, ResetCase{5, 62}));
+                         ::testing::Values(ResetCase{3, 0}, ResetCase{3, 3}, ResetCase{3, 20},
+                                           ResetCase{3, 38}, ResetCase{3, 50}, ResetCase{3, 62},
+                                           ResetCase{5, 0}, ResetCase{5, 4}, ResetCase{5, 30},
+                                           ResetCase{5, 58}, ResetCase{5, 62}));
 
 TEST_F(NestedTest, InitialScreenDuringTheWaitForNextLeavesThePileForTheLeftovers)
 {
@@ -99,7 +110,6 @@ TEST_F(NestedTest, InitialScreenDuringTheWaitForNextLeavesThePileForTheLeftovers
     EXPECT_EQ(shownMarkers(), 20);
     expectState(ScreenState::AfterThreeEach);
 }
-
 
 // Counts every property change after a moment, to prove nothing more happened.
 class ChangeCounter : public scene::SceneObserver {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole lessons driven by a seeded random teacher who clicks anything at any
 // moment, draws, and types anything into the speed box, also while a deal
 // runs. After every event the invariants of the program must hold.
@@ -17,8 +18,9 @@ constexpr scene::Color kRed = scene::rgb(255, 0, 0);
 std::string randomSpeedText(std::mt19937& rng)
 {
     static const char* const kPieces[] = {
-        "0", "1", "2", "5", "9", ".", "-", "+", "e", "E", "e+", "e-", " ", "\t", "x", "abc",
-        "１", "０", "．", "−", "速", "1e300", "-1e300", "1e9999", "99999999999", "0.001", ",",
+        "0",  "1",  "2",  "5",     "9",      ".",      "-",           "+",     "e",
+        "E",  "e+", "e-", " ",     "\t",     "x",      "abc",         "１",    "０",
+        "．", "−",  "速", "1e300", "-1e300", "1e9999", "99999999999", "0.001", ",",
     };
     std::uniform_int_distribution<int> count(0, 4);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
@@ -44,8 +46,9 @@ public:
         for (int k = 0; k < 114; ++k) {
             // Include the extremes of the range now and then.
             const int pick = static_cast<int>(rng_() % 20);
-            platform_.randoms.push_back(pick == 0 ? 0.0f : pick == 1 ? std::nextafter(1.0f, 0.0f)
-                                                                     : std::min(unit(rng_), std::nextafter(1.0f, 0.0f)));
+            platform_.randoms.push_back(pick == 0   ? 0.0f
+                                        : pick == 1 ? std::nextafter(1.0f, 0.0f)
+                                                    : std::min(unit(rng_), std::nextafter(1.0f, 0.0f)));
         }
         lesson_.load();
         for (int i = 0; i < 63; ++i) pile_.push_back({s_.image3(i).left(), s_.image3(i).top()});
@@ -91,16 +94,19 @@ private:
     scene::Twips coordinate(scene::Twips extent)
     {
         switch (roll(4)) {
-        case 0: return -static_cast<scene::Twips>(roll(3000));       // negative
-        case 1: return extent + static_cast<scene::Twips>(roll(3000));  // beyond
-        default: return static_cast<scene::Twips>(roll(static_cast<int>(extent)));
+            case 0:
+                return -static_cast<scene::Twips>(roll(3000));  // negative
+            case 1:
+                return extent + static_cast<scene::Twips>(roll(3000));  // beyond
+            default:
+                return static_cast<scene::Twips>(roll(static_cast<int>(extent)));
         }
     }
 
     void act()
     {
         scene::Object* const controls[] = {&s_.command1, &s_.command3, &s_.command4, &s_.command5,
-                                           &s_.command6, &s_.command7, &s_.check1, &s_.check2};
+                                           &s_.command6, &s_.command7, &s_.check1,   &s_.check2};
         // Quit, rarely, so that most lessons run long.
         if (roll(4000) == 0) s_.command2.userClick();
         const int what = roll(1000);
@@ -147,11 +153,12 @@ private:
         const std::optional<ScreenState> st = readScreenState(s_, &why);
         ASSERT_TRUE(st.has_value()) << why;
         if (dealDepth_ == 0) {
-            ASSERT_TRUE(*st == ScreenState::Title || *st == ScreenState::Ready || *st == ScreenState::AfterThreeEach ||
-                        *st == ScreenState::AfterFiveEach)
+            ASSERT_TRUE(*st == ScreenState::Title || *st == ScreenState::Ready ||
+                        *st == ScreenState::AfterThreeEach || *st == ScreenState::AfterFiveEach)
                 << stateName(*st) << " with no deal running";
         } else {
-            ASSERT_TRUE(*st == ScreenState::DealRunning || (*st == ScreenState::WaitingForNext && runningDeal_ == 3))
+            ASSERT_TRUE(*st == ScreenState::DealRunning ||
+                        (*st == ScreenState::WaitingForNext && runningDeal_ == 3))
                 << stateName(*st) << " during deal " << runningDeal_;
         }
         // Every sweet stands at its pile place, but for the one in flight.
@@ -203,8 +210,9 @@ TEST(RandomizedLesson, TwoHundredLessonsKeepEveryInvariant)
         total.nestedActions += teacher.stats_.nestedActions;
         total.quits += teacher.stats_.quits;
     }
-    std::printf("%d lessons: %d three-each and %d five-each deals finished, %d actions nested in deals, %d quits\n",
-                lessons, total.threeEach, total.fiveEach, total.nestedActions, total.quits);
+    std::printf(
+        "%d lessons: %d three-each and %d five-each deals finished, %d actions nested in deals, %d quits\n",
+        lessons, total.threeEach, total.fiveEach, total.nestedActions, total.quits);
     if (lessons > 1) {
         // A driver that stopped reaching the deals would prove nothing.
         EXPECT_GE(total.threeEach, lessons / 2);

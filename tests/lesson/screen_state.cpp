@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen_state.h"
 
 namespace lessontest {
@@ -5,25 +6,35 @@ namespace lessontest {
 std::string_view stateName(ScreenState s)
 {
     switch (s) {
-    case ScreenState::Title: return "title screen";
-    case ScreenState::Ready: return "lesson screen, ready";
-    case ScreenState::DealRunning: return "a deal running";
-    case ScreenState::WaitingForNext: return "waiting for Next";
-    case ScreenState::AfterThreeEach: return "after the three-each deal";
-    case ScreenState::AfterFiveEach: return "after the five-each deal";
+        case ScreenState::Title:
+            return "title screen";
+        case ScreenState::Ready:
+            return "lesson screen, ready";
+        case ScreenState::DealRunning:
+            return "a deal running";
+        case ScreenState::WaitingForNext:
+            return "waiting for Next";
+        case ScreenState::AfterThreeEach:
+            return "after the three-each deal";
+        case ScreenState::AfterFiveEach:
+            return "after the five-each deal";
     }
     return "?";
 }
 
 namespace {
 
-bool matches(const scene::Object& o, ControlState c) { return o.visible() == c.shown && (!c.shown || o.enabled() == c.enabled); }
+bool matches(const scene::Object& o, ControlState c)
+{
+    return o.visible() == c.shown && (!c.shown || o.enabled() == c.enabled);
+}
 
 std::string mismatch(const StateRow& row, const scene::Scene& s)
 {
     const auto bad = [&](const scene::Object& o, ControlState c) -> std::string {
-        return matches(o, c) ? std::string() : o.label() + (o.visible() ? " shown " : " hidden ") +
-                                                   (o.enabled() ? "enabled" : "disabled");
+        return matches(o, c) ? std::string()
+                             : o.label() + (o.visible() ? " shown " : " hidden ") +
+                                   (o.enabled() ? "enabled" : "disabled");
     };
     for (const std::string& why :
          {bad(s.command1, row.command1), bad(s.command3, row.dealButtons), bad(s.command4, row.dealButtons),

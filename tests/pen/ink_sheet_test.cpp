@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ink as undoable actions: how segments join into actions, what a wipe
 // hides, and what the observer is told.
 #include "pen/ink_sheet.h"

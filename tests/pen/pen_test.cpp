@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette and the pointer handlers on a real scene: what each choice
 // sets, what presses, moves and releases record as ink, and the eraser
 // cursor.

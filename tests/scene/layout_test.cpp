@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The designed window: positions, colours, stacking and tab order as built
 // from the layout catalogue, and the palette.
 #include <gtest/gtest.h>
@@ -236,15 +237,15 @@ TEST_F(LayoutTest, StacksAsTheLayoutLists)
         const Object& lower;
         const Object& upper;
     } pairs[] = {
-        {s.image2(0), s.image2(4)},  {s.image2(4), s.shape1(0)},  {s.shape1(0), s.shape1(23)},
-        {s.shape1(23), s.line1(0)},  {s.line1(0), s.line2(0)},    {s.line2(0), s.line1(1)},
-        {s.line1(3), s.line2(1)},    {s.line2(1), s.line1(4)},    {s.line1(4), s.label2(0)},
-        {s.label2(0), s.label2(1)},  {s.label2(1), s.line1(5)},   {s.line1(5), s.line2(2)},
-        {s.line2(2), s.line2(3)},    {s.line2(3), s.shape2(0)},   {s.shape2(0), s.shape2(5)},
-        {s.shape2(5), s.label2(2)},  {s.label2(2), s.image3(5)},  {s.image3(5), s.image3(0)},
-        {s.image3(0), s.shape2(6)},  {s.shape2(6), s.shape2(19)}, {s.shape2(19), s.shape1(24)},
+        {s.image2(0), s.image2(4)},   {s.image2(4), s.shape1(0)},   {s.shape1(0), s.shape1(23)},
+        {s.shape1(23), s.line1(0)},   {s.line1(0), s.line2(0)},     {s.line2(0), s.line1(1)},
+        {s.line1(3), s.line2(1)},     {s.line2(1), s.line1(4)},     {s.line1(4), s.label2(0)},
+        {s.label2(0), s.label2(1)},   {s.label2(1), s.line1(5)},    {s.line1(5), s.line2(2)},
+        {s.line2(2), s.line2(3)},     {s.line2(3), s.shape2(0)},    {s.shape2(0), s.shape2(5)},
+        {s.shape2(5), s.label2(2)},   {s.label2(2), s.image3(5)},   {s.image3(5), s.image3(0)},
+        {s.image3(0), s.shape2(6)},   {s.shape2(6), s.shape2(19)},  {s.shape2(19), s.shape1(24)},
         {s.shape1(23), s.shape1(24)}, {s.shape1(24), s.shape1(39)}, {s.shape1(39), s.shape3},
-        {s.shape3, s.label4(2)},     {s.label4(2), s.label4(1)},  {s.label4(1), s.line3(0)},
+        {s.shape3, s.label4(2)},      {s.label4(2), s.label4(1)},   {s.label4(1), s.line3(0)},
         {s.line3(0), s.line3(14)},
     };
     for (const auto& p : pairs) {
@@ -257,8 +258,8 @@ TEST_F(LayoutTest, StacksAsTheLayoutLists)
 
 TEST_F(LayoutTest, TabOrderRunsAsDesigned)
 {
-    std::vector<std::string> want = {"Command1", "Command2", "gamen", "Command3", "Check1",
-                                     "Command4", "Check2",   "Combo1"};
+    std::vector<std::string> want = {"Command1", "Command2", "gamen",  "Command3",
+                                     "Check1",   "Command4", "Check2", "Combo1"};
     for (int i = 0; i <= 11; ++i) want.push_back("Option1(" + std::to_string(i) + ")");
     for (const char* name : {"Command5", "Command6", "Command7"}) want.emplace_back(name);
 

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 // Reading a number from the speed box's text.
+#include "scene/leading_number.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include "scene/leading_number.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object model: control arrays and run-time creation, Click semantics of
 // check boxes, buttons and radio buttons, and change notification.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scripted stand-in for the platform services: a clock that moves only when
 // events are processed, a queue of scripted random numbers, and events
 // scheduled at ticks or run on every pass of event processing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole deals on the real window, with a fast speed and Next pressed as a
 // teacher would, ending on their final screens.
 #include <QComboBox>
@@ -64,7 +65,8 @@ TEST_F(DealTest, ThreeEachThenFiveEachEndOnTheirFinalScreens)
     for (int i = 0; i <= 19; ++i) EXPECT_TRUE(s.shape2(i).visible()) << "leftover marker " << i;
     for (const scene::Object* sweet : s.image3.elements()) EXPECT_FALSE(sweet->visible()) << sweet->label();
     // The last dish of the row and the last leftover marker are red; the pile's place is empty.
-    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(14))), 255, 0, 0, 0)) << describe(img.pixel(circleCentre(s.shape1(14))));
+    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(14))), 255, 0, 0, 0))
+        << describe(img.pixel(circleCentre(s.shape1(14))));
     EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape2(19))), 255, 0, 0, 0));
     EXPECT_TRUE(isColor(img.pixel(18 + 808 + 37, 58 + 216 + 25), 255, 255, 255, 0));
     // Five-each dishes untouched.
@@ -89,11 +91,13 @@ TEST_F(DealTest, ThreeEachThenFiveEachEndOnTheirFinalScreens)
     // The shortfall: dishes 32 to 39 stay white.
     EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(32))), 255, 255, 255, 0));
     EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(39))), 255, 255, 255, 0));
-    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(14))), 255, 255, 255, 0)) << "the three-each result stays cleared";
+    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(14))), 255, 255, 255, 0))
+        << "the three-each result stays cleared";
 
     click(s.command7);  // the arrows
     EXPECT_TRUE(s.line3(0).visible());
-    EXPECT_TRUE(isColor(shot().pixel(18 + 78, 58 + 400), 0, 0, 0, 60)) << "arrow 0's shaft from (1080, 5400) to (1320, 6960)";
+    EXPECT_TRUE(isColor(shot().pixel(18 + 78, 58 + 400), 0, 0, 0, 60))
+        << "arrow 0's shaft from (1080, 5400) to (1320, 6960)";
 }
 
 }  // namespace

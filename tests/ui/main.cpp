@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One QApplication for every widget test, on the offscreen platform unless
 // the environment names another.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Geometry rules of the painted objects, the pointer codes, the artwork and
 // the fonts.
 #include <gtest/gtest.h>
@@ -21,10 +22,10 @@ struct CircleCase {
 TEST(CircleGeometry, DiameterIsTheSmallerSideCentredInTheBox)
 {
     const CircleCase cases[] = {
-        {{1000, 2000, 200, 375}, {1000, 2087.5f, 200, 200}},   // thin eraser
-        {{1000, 2000, 400, 375}, {1012.5f, 2000, 375, 375}},   // thick eraser
-        {{14280, 600, 495, 375}, {14340, 600, 375, 375}},      // eraser as designed
-        {{600, 2280, 375, 375}, {600, 2280, 375, 375}},        // a dish
+        {{1000, 2000, 200, 375}, {1000, 2087.5f, 200, 200}},  // thin eraser
+        {{1000, 2000, 400, 375}, {1012.5f, 2000, 375, 375}},  // thick eraser
+        {{14280, 600, 495, 375}, {14340, 600, 375, 375}},     // eraser as designed
+        {{600, 2280, 375, 375}, {600, 2280, 375, 375}},       // a dish
         {{0, 0, 0, 375}, {0, 187.5f, 0, 0}},
     };
     for (const CircleCase& c : cases) {
@@ -44,13 +45,15 @@ TEST(PointerCodes, ButtonsAndModifiersAsTheLessonCountsThem)
     EXPECT_EQ(ui::buttonsHeld(Qt::NoButton), 0);
     EXPECT_EQ(ui::shiftState(Qt::ShiftModifier), 1);
     EXPECT_EQ(ui::shiftState(Qt::ControlModifier | Qt::AltModifier), 6);
-    EXPECT_EQ(ui::shiftState(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier), 7);
+    EXPECT_EQ(ui::shiftState(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier),
+              7);
 }
 
 TEST(Artwork, EveryPictureIsEmbeddedAtItsNaturalSize)
 {
     ui::initArtworkResources();
-    for (int i = static_cast<int>(scene::Picture::Title); i <= static_cast<int>(scene::Picture::Sweet5); ++i) {
+    for (int i = static_cast<int>(scene::Picture::Title); i <= static_cast<int>(scene::Picture::Sweet5);
+         ++i) {
         const auto picture = static_cast<scene::Picture>(i);
         QSvgRenderer renderer(ui::artworkPath(picture));
         SCOPED_TRACE(ui::artworkPath(picture).toStdString());
@@ -98,8 +101,8 @@ TEST(Fonts, SizesScaleWithTheWindow)
         float points;
         double scale;
         int pixels;
-    } const cases[] = {{0, 1, 12}, {9, 1, 12}, {12, 1, 16}, {14.25f, 1, 19}, {24, 1, 32}, {36, 1, 48},
-                       {12, 2, 32}, {24, 1.5, 48}, {9, 3.75, 45}};
+    } const cases[] = {{0, 1, 12},  {9, 1, 12},  {12, 1, 16},   {14.25f, 1, 19}, {24, 1, 32},
+                       {36, 1, 48}, {12, 2, 32}, {24, 1.5, 48}, {9, 3.75, 45}};
     for (const Case& c : cases) {
         const QFont f = ui::fontFor(scene::Font{c.points, false}, c.scale, 96);
         EXPECT_EQ(QFontInfo(f).pixelSize(), c.pixels) << c.points << " pt at " << c.scale;

@@ -1,8 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The platform services on Qt: blocking event waits that end at the
 // deadline, repaints in every pass, the tick counter, random numbers and
 // ending the process.
-#include "ui/qt_platform.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
+
+#include "ui/qt_platform.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(QtPlatformWait, TimerRunsUntilTheCounterReachesTheDeadline)
         {1010, 1009 * kMs + 999'999, 1},   // a nanosecond before the tick
         {1010, 1010 * kMs, 0},             // reached
         {1010, 1010 * kMs + 500'000, 0},
-        {999, 1000 * kMs, 0},              // passed
+        {999, 1000 * kMs, 0},                              // passed
         {5, (std::int64_t{1} << 32) * kMs - 5 * kMs, 10},  // across the counter's wrap
         {7, (std::int64_t{1} << 32) * kMs + 7 * kMs, 0},
     };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window scaled for a projector: objects at their scaled places, strokes
 // that stay on the scene, partial repaints, and device-resolution drawing.
 #include <QComboBox>
@@ -83,9 +84,10 @@ TEST_F(WindowTest, FullHdWindowDrawsEverythingAtItsScaledPlace)
     // Sweet Image3(0): its middle looks as the picture's middle does.
     const QPointF sweet = FullHd::at(12120, 3240);
     const QSizeF sweetSize(75 * FullHd::kScale, 50 * FullHd::kScale);
-    const QRect middle(QPoint(static_cast<int>(sweet.x() + sweetSize.width() * 0.3),
-                              static_cast<int>(sweet.y() + sweetSize.height() * 0.3)),
-                       QSize(static_cast<int>(sweetSize.width() * 0.4), static_cast<int>(sweetSize.height() * 0.4)));
+    const QRect middle(
+        QPoint(static_cast<int>(sweet.x() + sweetSize.width() * 0.3),
+               static_cast<int>(sweet.y() + sweetSize.height() * 0.3)),
+        QSize(static_cast<int>(sweetSize.width() * 0.4), static_cast<int>(sweetSize.height() * 0.4)));
     ui::Artwork art;
     const QImage natural = art.pixmap(scene::Picture::Sweet0, QSize(75, 50), 1.0).toImage();
     const QColor want = meanColor(natural, QRect(22, 15, 30, 20));
@@ -131,7 +133,8 @@ TEST_F(WindowTest, StrokeStaysOnTheSameScenePointAfterAResize)
     const QPoint mid = FullHd::pixel(2250, 6300 + 7.5f);
     EXPECT_TRUE(isColor(img.pixel(mid), 255, 0, 0, 40)) << describe(img.pixel(mid));
     EXPECT_TRUE(isColor(img.pixel(mid + QPoint(0, 8)), 255, 255, 255, 0));
-    EXPECT_TRUE(isColor(img.pixel(FullHd::pixel(3300, 6300)), 255, 255, 255, 0)) << "nothing past the stroke's end";
+    EXPECT_TRUE(isColor(img.pixel(FullHd::pixel(3300, 6300)), 255, 255, 255, 0))
+        << "nothing past the stroke's end";
 }
 
 // Point sizes of the controls' fonts hold only for the logical density they
@@ -210,9 +213,11 @@ TEST_P(PartialRepaint, MovingOneSweetRepaintsOnlyItsOldAndNewPlaces)
                             .united(QRectF(after.left, after.top, after.width, after.height));
     const QRect painted = recorder.painted;
     EXPECT_TRUE(QRectF(painted).contains(both.adjusted(0.5, 0.5, -0.5, -0.5)))
-        << "painted " << painted.x() << "," << painted.y() << " " << painted.width() << "x" << painted.height();
+        << "painted " << painted.x() << "," << painted.y() << " " << painted.width() << "x"
+        << painted.height();
     EXPECT_TRUE(both.adjusted(-4, -4, 4, 4).contains(QRectF(painted)))
-        << "painted " << painted.x() << "," << painted.y() << " " << painted.width() << "x" << painted.height();
+        << "painted " << painted.x() << "," << painted.y() << " " << painted.width() << "x"
+        << painted.height();
     EXPECT_LT(area.lastPaintedObjects(), static_cast<int>(s.paintOrder().size()) / 2)
         << "objects outside the dirty rectangle are skipped";
 
@@ -229,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, PartialRepaint,
                          ::testing::Values(ClientSize{1024, 687}, ClientSize{1920, 1080},
                                            ClientSize{2560, 1440}, ClientSize{3840, 2160}),
                          [](const ::testing::TestParamInfo<ClientSize>& param) {
-                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                             return std::to_string(param.param.width) + "x" +
+                                    std::to_string(param.param.height);
                          });
 
 // Run with QT_SCALE_FACTOR=2 (a test of its own): a device pixel ratio of 2.
@@ -245,7 +251,9 @@ TEST_F(WindowTest, HighDensityDrawsPicturesAndLinesAtDeviceResolution)
 
     // Sweet Image3(0) at design pixel (826, 274): its picture rendered at 150 x 100.
     ui::Artwork art;
-    const QImage want = art.pixmap(scene::Picture::Sweet0, QSize(150, 100), 2.0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage want = art.pixmap(scene::Picture::Sweet0, QSize(150, 100), 2.0)
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
     int wrong = 0;
     for (int y = 0; y < 100; ++y) {
         for (int x = 0; x < 150; ++x) {
@@ -257,7 +265,8 @@ TEST_F(WindowTest, HighDensityDrawsPicturesAndLinesAtDeviceResolution)
 
     // The base line Line2(0), 3 design px = 6 device px, crisp: rows 322 to 327.
     const int x = 2 * (18 + 300);
-    for (int y = 322; y <= 327; ++y) EXPECT_TRUE(isColor(img.pixel(x, y), 0, 0, 255, 0)) << y << describe(img.pixel(x, y));
+    for (int y = 322; y <= 327; ++y)
+        EXPECT_TRUE(isColor(img.pixel(x, y), 0, 0, 255, 0)) << y << describe(img.pixel(x, y));
     EXPECT_TRUE(isColor(img.pixel(x, 321), 255, 255, 255, 0));
     EXPECT_TRUE(isColor(img.pixel(x, 328), 255, 255, 255, 0));
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A platform for widget tests: Qt's events are processed for real (widgets
 // paint, clicks arrive), but the clock is virtual: a wait moves it straight
 // to its deadline, so a whole deal runs in moments. Random numbers come from

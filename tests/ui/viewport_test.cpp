@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/viewport.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, ViewportMapping, ::testing::ValuesIn(kMappings)
 
 TEST(ViewportFit, DesignAlwaysFitsCentredWithOneSideTight)
 {
-    const double sizes[][2] = {{1024, 687}, {800, 800}, {1920, 1080}, {1280, 800}, {3840, 2160},
-                               {500, 2000}, {2000, 300}, {1366, 768}, {1025, 688}};
+    const double sizes[][2] = {{1024, 687}, {800, 800},  {1920, 1080}, {1280, 800}, {3840, 2160},
+                               {500, 2000}, {2000, 300}, {1366, 768},  {1025, 688}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1]);
         const Viewport v = Viewport::fit(size[0], size[1]);

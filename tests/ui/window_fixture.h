@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real window on the offscreen platform, after start-up, with helpers to
 // click its controls and read its pixels.
 #pragma once
@@ -10,9 +11,9 @@
 #include <memory>
 
 #include "lesson/lesson.h"
+#include "scripted_qt_platform.h"
 #include "ui/main_window.h"
 #include "ui/picture_area.h"
-#include "scripted_qt_platform.h"
 
 namespace uitest {
 
@@ -30,7 +31,8 @@ inline bool isColor(QRgb p, int r, int g, int b, int tolerance = 40)
 
 inline std::string describe(QRgb p)
 {
-    return "rgb(" + std::to_string(qRed(p)) + "," + std::to_string(qGreen(p)) + "," + std::to_string(qBlue(p)) + ")";
+    return "rgb(" + std::to_string(qRed(p)) + "," + std::to_string(qGreen(p)) + "," +
+           std::to_string(qBlue(p)) + ")";
 }
 
 class WindowTest : public ::testing::Test {

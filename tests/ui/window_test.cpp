@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real window offscreen: the title screen, the lesson screen, what each
 // control sends to the lesson, and pixels of what is drawn.
 #include <QCheckBox>
@@ -48,7 +49,8 @@ int countPixels(const QImage& img, QRect area, int r, int g, int b, int toleranc
 {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) n += isColor(img.pixel(x, y), r, g, b, tolerance) ? 1 : 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += isColor(img.pixel(x, y), r, g, b, tolerance) ? 1 : 0;
     }
     return n;
 }
@@ -76,7 +78,8 @@ TEST_F(WindowTest, TitleScreenShowsOnlyTheTitleObjects)
                                  QStringLiteral("20"), QStringLiteral("50")};
     ASSERT_EQ(combo->count(), entries.size());
     for (int i = 0; i < combo->count(); ++i) EXPECT_EQ(combo->itemText(i), entries[i]);
-    EXPECT_EQ(window->focusWidget(), widget(s.command1)) << "focus starts on the first shown, enabled control";
+    EXPECT_EQ(window->focusWidget(), widget(s.command1))
+        << "focus starts on the first shown, enabled control";
 }
 
 TEST_F(WindowTest, TitleScreenPixels)
@@ -84,8 +87,8 @@ TEST_F(WindowTest, TitleScreenPixels)
     const QImage img = shot();
     ASSERT_EQ(img.size(), QSize(1024, 687));
     for (const QPoint p : {QPoint(2, 2), QPoint(1019, 300), QPoint(500, 684), QPoint(300, 30)}) {
-        EXPECT_TRUE(isColor(img.pixel(p), 0, 128, 0, 0)) << "form green at " << p.x() << "," << p.y() << ": "
-                                                         << describe(img.pixel(p));
+        EXPECT_TRUE(isColor(img.pixel(p), 0, 128, 0, 0))
+            << "form green at " << p.x() << "," << p.y() << ": " << describe(img.pixel(p));
     }
     // Label1 at 16, 8, 254 x 33: cyan behind blue text.
     EXPECT_TRUE(isColor(img.pixel(264, 10), 0, 255, 255, 0)) << describe(img.pixel(264, 10));
@@ -108,12 +111,16 @@ TEST_F(WindowTest, ControlsStandOnTheLayoutsPixels)
         const scene::Object* object;
         QRect geometry;
     } const expected[] = {
-        {&s.command1, {368, 8, 89, 33}},   {&s.command6, {632, 13, 33, 28}}, {&s.check1, {576, 24, 57, 17}},
-        {&s.combo1, {896, 21, 41, 20}},    {&s.gamen, {16, 56, 993, 617}},
+        {&s.command1, {368, 8, 89, 33}},
+        {&s.command6, {632, 13, 33, 28}},
+        {&s.check1, {576, 24, 57, 17}},
+        {&s.combo1, {896, 21, 41, 20}},
+        {&s.gamen, {16, 56, 993, 617}},
         {&s.option1(0), {712 + 2, 24 + 2, 41, 17}},  // inside the picture area's 2 px border
         {&s.option1(7), {912 + 2, 8 + 2, 65, 17}},
     };
-    for (const Expect& e : expected) EXPECT_EQ(widget(*e.object)->geometry(), e.geometry) << e.object->label();
+    for (const Expect& e : expected)
+        EXPECT_EQ(widget(*e.object)->geometry(), e.geometry) << e.object->label();
     EXPECT_EQ(window->pictureArea().interiorRect(), QRect(2, 2, 989, 613));
 }
 
@@ -121,8 +128,8 @@ TEST_F(WindowTest, StartShowsTheLessonScreen)
 {
     click(s.command1);
     EXPECT_EQ(widgetAs<QPushButton>(s.command1)->text(), QStringLiteral("配り直し"));
-    for (const scene::Object* o : {&s.command3, &s.command4, &s.command5, &s.command6, &s.command7, &s.check1,
-                                   &s.check2, &s.gamen}) {
+    for (const scene::Object* o :
+         {&s.command3, &s.command4, &s.command5, &s.command6, &s.command7, &s.check1, &s.check2, &s.gamen}) {
         EXPECT_TRUE(widget(*o)->isVisible()) << o->label();
     }
     EXPECT_FALSE(widget(s.command6)->isEnabled());
@@ -132,7 +139,8 @@ TEST_F(WindowTest, StartShowsTheLessonScreen)
     const QImage img = shot();
     // Dish Shape1(0) at 600, 2280: a 25 px circle with a 3 px blue border and a white fill.
     const QPoint dish = atDesign(600, 2280);
-    EXPECT_TRUE(isColor(img.pixel(dish + QPoint(1, 12)), 0, 0, 255, 30)) << describe(img.pixel(dish + QPoint(1, 12)));
+    EXPECT_TRUE(isColor(img.pixel(dish + QPoint(1, 12)), 0, 0, 255, 30))
+        << describe(img.pixel(dish + QPoint(1, 12)));
     EXPECT_TRUE(isColor(img.pixel(dish + QPoint(12, 1)), 0, 0, 255, 30));
     EXPECT_TRUE(isColor(img.pixel(dish + QPoint(12, 23)), 0, 0, 255, 30));
     EXPECT_TRUE(isColor(img.pixel(dish + QPoint(12, 12)), 255, 255, 255, 0));
@@ -164,7 +172,8 @@ TEST_F(WindowTest, NumberLineBoxShowsTheLineWithItsMarkerOnTop)
         EXPECT_TRUE(isColor(img.pixel(p + QPoint(0, 3)), 255, 255, 255, 30));
     }
     // The red moving tick lies over the blue left end tick; the right end tick is blue.
-    EXPECT_TRUE(isColor(img.pixel(atDesign(600, 1400)), 255, 0, 0, 30)) << describe(img.pixel(atDesign(600, 1400)));
+    EXPECT_TRUE(isColor(img.pixel(atDesign(600, 1400)), 255, 0, 0, 30))
+        << describe(img.pixel(atDesign(600, 1400)));
     EXPECT_TRUE(isColor(img.pixel(atDesign(7440, 1400)), 0, 0, 255, 30));
 
     click(s.check1);
@@ -206,9 +215,9 @@ TEST_F(WindowTest, SpeedBoxTextGoesToTheModel)
 }
 
 struct PointerCase {
-    int width, height;       // client size
-    QPointF local;           // position on the picture area widget
-    scene::Twips x, y;       // what the lesson receives
+    int width, height;  // client size
+    QPointF local;      // position on the picture area widget
+    scene::Twips x, y;  // what the lesson receives
     friend void PrintTo(const PointerCase& c, std::ostream* os)
     {
         *os << c.width << "x" << c.height << ", at (" << c.local.x() << ", " << c.local.y() << ")";
@@ -227,7 +236,8 @@ TEST_P(PointerMapping, PressMoveAndReleaseArriveInTwipsOfTheInterior)
     s.gamen.onMouseMove = [&](const scene::MouseEvent& e) { got.push_back({'m', e}); };
     s.gamen.onMouseUp = [&](const scene::MouseEvent& e) { got.push_back({'u', e}); };
     QWidget* area = &window->pictureArea();
-    const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers mods) {
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
+                          Qt::KeyboardModifiers mods) {
         QMouseEvent e(type, c.local, area->mapToGlobal(c.local), button, held, mods);
         QApplication::sendEvent(area, &e);
     };
@@ -235,11 +245,13 @@ TEST_P(PointerMapping, PressMoveAndReleaseArriveInTwipsOfTheInterior)
     send(QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
     send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton | Qt::RightButton, Qt::AltModifier);
     send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::LeftButton, Qt::NoModifier);
-    send(QEvent::MouseButtonPress, Qt::BackButton, Qt::LeftButton | Qt::BackButton, Qt::NoModifier);  // ignored
+    send(QEvent::MouseButtonPress, Qt::BackButton, Qt::LeftButton | Qt::BackButton,
+         Qt::NoModifier);  // ignored
     send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
 
-    const std::vector<std::pair<char, std::int16_t>> want = {{'d', 1}, {'d', 2}, {'m', 3}, {'u', 2}, {'u', 1}, {'m', 0}};
+    const std::vector<std::pair<char, std::int16_t>> want = {{'d', 1}, {'d', 2}, {'m', 3},
+                                                             {'u', 2}, {'u', 1}, {'m', 0}};
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(got[i].first, want[i].first) << i;
@@ -258,8 +270,9 @@ INSTANTIATE_TEST_SUITE_P(Scales, PointerMapping,
                                            PointerCase{1536, 1031, {63, 153}, 600, 1500},
                                            PointerCase{1536, 1031, {3.75, 3}, 7.5f, 0}),
                          [](const ::testing::TestParamInfo<PointerCase>& param) {
-                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height) +
-                                    "_Case" + std::to_string(param.index);
+                             return std::to_string(param.param.width) + "x" +
+                                    std::to_string(param.param.height) + "_Case" +
+                                    std::to_string(param.index);
                          });
 
 TEST_F(WindowTest, CtrlZAndCtrlYUndoAndRedoInkButNotInTheSpeedBox)
