@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages the program needs to build, run and be tested,
-# skipping those already present. Safe to run again.
+# Installs the Debian packages of the named groups, skipping those already
+# present. Safe to run again. Usage: scripts/setup.sh [group ...]
+#   run   what building and running the program need (the default)
+#   test  the test tools on top: GoogleTest, Google Benchmark, Xvfb and friends
 set -euo pipefail
 
-packages=(
-  # build
+run_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
-  libgtest-dev libgmock-dev libbenchmark-dev
   # the Japanese face the captions are drawn in
   fonts-ipafont-gothic
+)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   # the end-to-end test: a real X server, a driver and screenshots
   xvfb xauth xdotool imagemagick x11-utils libx11-dev
 )
+
+groups=("$@")
+[ ${#groups[@]} -eq 0 ] && groups=(run)
+
+packages=()
+for g in "${groups[@]}"; do
+  case "$g" in
+    run) packages+=("${run_packages[@]}") ;;
+    test) packages+=("${test_packages[@]}") ;;
+    *) echo "setup.sh: unknown group '$g'" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

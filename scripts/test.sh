@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 quick=0
 [ "${1:-}" = "--quick" ] && quick=1
 
-scripts/setup.sh
+scripts/setup.sh run test
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
