@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdlib>
+
+// Provided by the page (library.js).
+extern "C" {
+// Milliseconds of the page's clock, wrapping after 2^32.
+std::uint32_t ichiji_ticks();
+// Whether an input event waits in the page's queue.
+int ichiji_has_event();
+// Yields to the browser until the tick counter reaches `wakeAt` (any value
+// below zero: no deadline) or an input event is queued.
+void ichiji_wait(double wakeAt);
+// Shows the page's ended state.
+void ichiji_ended();
+}
+
+namespace web {
+
+WebPlatform::WebPlatform(std::function<bool()> dispatch, std::function<void()> paint)
+    : dispatch_(std::move(dispatch)), paint_(std::move(paint))
+{
+}
+
+void WebPlatform::processEvents(std::optional<std::uint32_t> wakeAt)
+{
+    if (ichiji_has_event() == 0) {
+        // What the handlers changed is shown while the page waits.
+        paint_();
+        ichiji_wait(wakeAt ? static_cast<double>(*wakeAt) : -1.0);
+    }
+    while (dispatch_()) {
+    }
+    paint_();
+}
+
+std::uint32_t WebPlatform::tickCount()
+{
+    return ichiji_ticks();
+}
+
+void WebPlatform::randomize()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ns =
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    std::seed_seq seed{static_cast<std::uint32_t>(ns), static_cast<std::uint32_t>(ns >> 32)};
+    random_.seed(seed);
+}
+
+float WebPlatform::nextRandom()
+{
+    constexpr float kUnit = 1.0f / 16777216.0f;  // 2^-24
+    return static_cast<float>(random_() >> 8) * kUnit;
+}
+
+void WebPlatform::endProgram()
+{
+    ichiji_ended();
+    // Unwinds every handler at once; the page catches the exit and stays ended.
+    emscripten_force_exit(0);
+    std::abort();
+}
+
+}  // namespace web
