@@ -294,15 +294,15 @@
   function place(id) {
     var e = els[id];
     if (!e || e === gamenDiv) return;
-    var r = ints(4);
     M['_ichiji_rect'](id, scratch());
+    var r = Array.prototype.slice.call(ints(4));
     e.style.left = r[0] + 'px';
     e.style.top = r[1] + 'px';
     e.style.width = r[2] + 'px';
     e.style.height = r[3] + 'px';
     e.style.font = cssFont(M['_ichiji_font_px'](id));
-    var colors = ints(4);
     M['_ichiji_colors'](id, scratch());
+    var colors = ints(4);
     e.style.color = colors[0] >= 0 ? css(colors[0]) : '';
     if (kinds[id] !== KIND.Button && colors[1] >= 0) e.style.backgroundColor = css(colors[1]);
   }
@@ -323,8 +323,8 @@
     document.documentElement.style.setProperty('--scale', scale);
     root.style.font = cssFont(M['_ichiji_font_px'](0));
     sizeCanvas(formCanvas, size[0], size[1]);
-    var f = ints(5);
     M['_ichiji_gamen_frame'](scratch());
+    var f = ints(5);
     frame = [f[0], f[1], f[2], f[3], f[4]];
     gamenDiv.style.left = frame[0] + 'px';
     gamenDiv.style.top = frame[1] + 'px';
@@ -342,12 +342,17 @@
     dirtyRects[0] = [[0, 0, size[0], size[1]]];
     dirtyRects[1] = [[0, 0, frame[2] - 2 * b, frame[3] - 2 * b]];
     paintDirty();
+    if (!document.body.dataset.ready) {
+      stats.firstPaint = performance.now();
+      document.body.dataset.ready = '1';
+    }
   }
 
   // --- keeping elements in step with the core ---
   function sync(id, property) {
     if (kinds[id] === KIND.Window) {
-      document.title = str(M['_ichiji_caption'](id));
+      // The tab shows the caption's spaces as they are, not collapsed.
+      document.title = str(M['_ichiji_caption'](id)).replace(/ /g, '\u00a0');
       return;
     }
     var e = els[id];
@@ -443,9 +448,9 @@
     ctx.beginPath();
     ctx.rect(l, t, rr - l, rb - t);
     ctx.clip();
-    var bg = ints(4);
     var backId = container === 1 ? els.indexOf(gamenDiv) : 0;
     M['_ichiji_colors'](backId, scratch());
+    var bg = ints(4);
     ctx.fillStyle = bg[1] >= 0 ? css(bg[1]) : (container === 1 ? '#ffffff' : '#008000');
     ctx.fillRect(l, t, rr - l, rb - t);
     var count = M['_ichiji_paint_list'](container, r[0], r[1], r[2], r[3], scratch(), 512);
@@ -458,8 +463,8 @@
     var kind = kinds[id] !== undefined ? kinds[id] : (kinds[id] = M['_ichiji_kind'](id));
     M['_ichiji_geometry'](id, scratch());
     var g = Array.prototype.slice.call(doubles(5));
-    var colors = ints(4);
     M['_ichiji_colors'](id, scratch());
+    var colors = ints(4);
     var fore = colors[0], back = colors[1], border = colors[2], fill = colors[3];
     if (kind === KIND.Image) {
       var pic = picture(str(M['_ichiji_picture'](id)), g[2], g[3]);
