@@ -4,6 +4,7 @@
 # present. Safe to run again. Usage: scripts/setup.sh [group ...]
 #   run   what building and running the program need (the default)
 #   test  the test tools on top: GoogleTest, Google Benchmark, Xvfb and friends
+#   web   the browser edition: emscripten, node and npm, and Chromium for its tests
 set -euo pipefail
 
 run_packages=(
@@ -17,6 +18,19 @@ test_packages=(
   # the end-to-end test: a real X server, a driver and screenshots
   xvfb xauth xdotool imagemagick x11-utils libx11-dev
 )
+web_packages=(
+  emscripten nodejs npm chromium
+  # the logic tests are built for wasm from GoogleTest's sources
+  googletest
+)
+# A package whose command is already on the PATH from elsewhere (npm comes
+# with some builds of node) counts as present.
+provided_by_command() {
+  case "$1" in
+    npm) command -v npm >/dev/null 2>&1 ;;
+    *) return 1 ;;
+  esac
+}
 
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(run)
@@ -26,12 +40,14 @@ for g in "${groups[@]}"; do
   case "$g" in
     run) packages+=("${run_packages[@]}") ;;
     test) packages+=("${test_packages[@]}") ;;
+    web) packages+=("${web_packages[@]}") ;;
     *) echo "setup.sh: unknown group '$g'" >&2; exit 2 ;;
   esac
 done
 
 missing=()
 for p in "${packages[@]}"; do
+  provided_by_command "$p" && continue
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

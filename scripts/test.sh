@@ -26,4 +26,6 @@ if [ "$quick" -eq 0 ]; then
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
     run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DICHIJI_SANITIZE=ON -DICHIJI_BENCH=OFF
 fi
+# The browser edition: the logic tests as wasm in node, a lesson in Chromium.
+scripts/web.sh --test
 echo "All tests passed."

@@ -490,10 +490,12 @@
       ctx.beginPath();
       ctx.rect(g[0], g[1], g[2] - g[0], g[3] - g[1]);
       ctx.clip();
+      // The text's baseline lies the font's ascent below the box's top.
+      var caption = str(M['_ichiji_caption'](id));
       ctx.font = cssFont(g[4]);
-      ctx.textBaseline = 'top';
+      ctx.textBaseline = 'alphabetic';
       ctx.fillStyle = fore >= 0 ? css(fore) : '#000000';
-      ctx.fillText(str(M['_ichiji_caption'](id)), g[0], g[1]);
+      ctx.fillText(caption, g[0], g[1] + Math.round(ctx.measureText(caption).fontBoundingBoxAscent));
       ctx.restore();
     }
   }
