@@ -12,7 +12,7 @@ async function openPage(htmlFile, viewport) {
     executablePath: CHROMIUM,
     args: ['--no-sandbox', '--disable-gpu', '--font-render-hinting=none'],
   });
-  const page = await browser.newPage({ viewport, deviceScaleFactor: 1 });
+  const page = await browser.newPage({ viewport, deviceScaleFactor: 1, hasTouch: true });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });

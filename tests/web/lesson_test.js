@@ -145,7 +145,30 @@ async function main() {
     await shot('undone');
     expectPixel([x1 + 50, y1], 'FF0000', 'the stroke back after Ctrl+Z');
 
-    // --- 6. Initial screen in the middle of a deal clears the dishes ---
+    // --- 6. Touch: one finger writes, a two-finger tap wipes, Ctrl+Z undoes it ---
+    const cdp = await page.context().newCDPSession(page);
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const y2 = y1 - 60;
+    await touch('touchStart', [{ x: x1, y: y2, id: 1 }]);
+    for (let step = 1; step <= 10; ++step) await touch('touchMove', [{ x: x1 + step * 10, y: y2, id: 1 }]);
+    await touch('touchEnd', []);
+    await page.waitForTimeout(200);
+    await shot('touch-stroke');
+    expectPixel([x1 + 50, y2], 'FF0000', 'the touch stroke');
+    await touch('touchStart', [{ x: x1 + 300, y: y2, id: 2 }]);
+    await touch('touchStart', [{ x: x1 + 300, y: y2, id: 2 }, { x: x1 + 400, y: y2, id: 3 }]);
+    await touch('touchEnd', [{ x: x1 + 400, y: y2, id: 3 }]);
+    await touch('touchEnd', []);
+    await page.waitForTimeout(200);
+    await shot('two-finger-tap');
+    expectPixel([x1 + 50, y2], 'FFFFFF', 'the touch stroke after a two-finger tap');
+    expectPixel([x1 + 50, y1], 'FFFFFF', 'the mouse stroke after a two-finger tap');
+    await page.keyboard.press('Control+Z');
+    await page.waitForTimeout(200);
+    await shot('tap-undone');
+    expectPixel([x1 + 50, y2], 'FF0000', 'the touch stroke back after Ctrl+Z');
+
+    // --- 7. Initial screen in the middle of a deal clears the dishes ---
     await start();
     await setSpeed('10');
     await threeEach();
@@ -156,7 +179,7 @@ async function main() {
     expectPixel(dishCentre(0), 'FFFFFF', 'dish 0 after Initial screen');
     check(!(await page.isChecked('[data-name="Check1"] input')), 'the number-line box unticked');
 
-    // --- 7. Quit in the middle of a deal ends the lesson at once ---
+    // --- 8. Quit in the middle of a deal ends the lesson at once ---
     await start();
     await threeEach();
     await page.waitForTimeout(1000);

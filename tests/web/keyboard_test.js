@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// The keyboard model in the browser: controls take focus from Tab only,
+// Space presses only a tabbed-to control, a disabled focused control hands
+// the focus to the picture area, a press outside the speed box takes the
+// focus out of it, undo keys act on ink there too, and the list marks the
+// entry equal to the text. Usage: node keyboard_test.js <ichiji.html>
+'use strict';
+const { openPage } = require('./browser');
+
+const [htmlFile] = process.argv.slice(2);
+let passed = 0;
+let failed = 0;
+function check(ok, what) {
+  if (ok) ++passed; else { ++failed; console.log(`FAIL: ${what}`); }
+}
+
+async function main() {
+  const { browser, page, errors } = await openPage(htmlFile, { width: 1024, height: 687 });
+  const focused = () => page.evaluate(() => {
+    const a = document.activeElement;
+    if (!a || a === document.body) return 'body';
+    const owner = a.closest('[data-name]');
+    return owner ? owner.dataset.name : a.className;
+  });
+  const framed = () => page.evaluate(() => document.activeElement.classList.contains('tabbed'));
+  const visible = (name) => page.isVisible(`[data-name="${name}"]`);
+  const centre = (l, t, w, h) => [Math.floor((l + w / 2) / 15), Math.floor((t + h / 2) / 15)];
+  try {
+    check(await page.evaluate(() => document.querySelectorAll('[title]').length === 0), 'no tooltips');
+
+    // Tab walks the layout's order over what is shown, with a focus frame.
+    await page.keyboard.press('Tab');
+    check(await focused() === 'Command1', `first Tab focuses Start, not ${await focused()}`);
+    check(await framed(), 'a tabbed-to button shows its focus frame');
+    await page.keyboard.press('Tab');
+    check(await focused() === 'Command2', `second Tab focuses Quit, not ${await focused()}`);
+    await page.keyboard.press('Shift+Tab');
+    check(await focused() === 'Command1', 'Shift+Tab goes back');
+
+    // Space presses the tabbed-to button.
+    await page.keyboard.press('Space');
+    await page.waitForTimeout(200);
+    check(await visible('Command3'), 'Space on the tabbed Start starts the lesson');
+
+    // A click presses a button without giving it the focus; a deal disables
+    // the focused Re-deal, whose focus goes to the picture area.
+    const [tx, ty] = centre(7320, 120, 1215, 495);
+    await page.mouse.click(tx, ty);
+    await page.waitForTimeout(300);
+    check(await focused() === 'gamen', `focus after a click on three-each is ${await focused()}`);
+
+    // The speed box: clicked into, it keeps Ctrl+Z for the ink and its text
+    // stays; a press elsewhere takes the focus out.
+    await page.mouse.click(903, 31);
+    check(await focused() === 'Combo1', 'a click into the speed box focuses it');
+    await page.keyboard.type('5');
+    const typed = await page.inputValue('.speed');
+    await page.keyboard.press('Control+Z');
+    check(await page.inputValue('.speed') === typed, 'Ctrl+Z in the speed box leaves its text');
+    await page.mouse.click(600, 400);
+    check(await focused() !== 'Combo1', 'a press on the picture takes the focus out of the speed box');
+
+    // The list marks the entry equal to the text.
+    await page.mouse.click(903, 31);
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('20');
+    await page.mouse.click(925, 31);
+    const current = await page.evaluate(() =>
+      Array.from(document.querySelectorAll('.entry.current')).map((e) => e.textContent));
+    check(current.length === 1 && current[0] === '20', `current list entry is ${JSON.stringify(current)}`);
+    await page.keyboard.press('Escape');
+
+    // Space does nothing to a control that was not tabbed to.
+    await page.mouse.click(600, 400);
+    const beforeSpace = await page.isChecked('[data-name="Check2"] input');
+    await page.keyboard.press('Space');
+    check(await page.isChecked('[data-name="Check2"] input') === beforeSpace, 'Space without a focus frame');
+    check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+  } finally {
+    await browser.close();
+  }
+  console.log(`browser keyboard: ${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.log(`FAIL: ${e.stack || e}`);
+  process.exit(1);
+});
