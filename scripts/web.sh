@@ -7,6 +7,7 @@
 #   scripts/web.sh --test     build it with the logic tests for wasm, run those
 #                             in node, play a lesson in Chromium, and compare
 #                             screenshots with the desktop's (build-test)
+#   scripts/web.sh --bench    build it, then print its figures in headless Chromium
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +35,9 @@ case "$mode" in
   build) ;;
   --serve)
     exec node web/serve.js "$page" "${PORT:-8080}" ;;
+  --bench)
+    (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
+    node bench/web/deal_bench.js "$page" "${SPEEDS:-1,10}" ;;
   --test)
     ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
     (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)

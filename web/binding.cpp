@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -36,6 +37,8 @@ void ichiji_paint();
 void ichiji_ink_segment(double x1, double y1, double x2, double y2, int width, int color, int erase,
                         int roundCap);
 void ichiji_ink_clear();
+// Milliseconds of the page's clock (web_platform.cpp).
+std::uint32_t ichiji_ticks();
 // Takes the oldest queued input event: returns its type (0 when none) and
 // fills four numbers; a text event's text goes into `text`.
 int ichiji_next_event(double* out, char* text, int textSize);
@@ -77,6 +80,37 @@ double strokeCentre(double logical, int widthDevice, double dpr)
     return (widthDevice % 2 != 0) ? std::floor(d) + 0.5 : std::round(d);
 }
 
+// Runs both deals once on a clock that leaps and presses Next at once, with
+// nothing watching, so that the browser has compiled the hot code before the
+// teacher's first deal (its first run in a fresh page stalls otherwise).
+class WarmUpPlatform final : public scene::Platform {
+public:
+    void processEvents(std::optional<std::uint32_t>) override
+    {
+        now_ += 1000;
+        if (lesson != nullptr) lesson->scene.command6.userClick();
+    }
+    std::uint32_t tickCount() override { return now_; }
+    void randomize() override {}
+    float nextRandom() override { return 0.5f; }
+    [[noreturn]] void endProgram() override { std::abort(); }
+
+    lesson::Lesson* lesson = nullptr;
+
+private:
+    std::uint32_t now_ = 0;
+};
+
+void warmUp()
+{
+    WarmUpPlatform platform;
+    lesson::Lesson lesson(platform);
+    platform.lesson = &lesson;
+    lesson.load();
+    scene::Scene& s = lesson.scene;
+    for (scene::Object* button : {&s.command1, &s.command3, &s.command1, &s.command4}) button->userClick();
+}
+
 class View final : public scene::SceneObserver, public pen::InkObserver {
 public:
     View() : platform_([this] { return dispatchOne(); }, [] { ichiji_paint(); }), lesson_(platform_)
@@ -90,6 +124,9 @@ public:
     {
         lesson_.load();
         layout();
+        // The title screen shows first; the warm-up runs while it is up.
+        platform_.processEvents(ichiji_ticks());
+        warmUp();
         for (;;) platform_.processEvents(std::nullopt);
     }
 

@@ -26,8 +26,10 @@
   // A wait that is already due still yields to the browser this often, so
   // that the page paints and stays responsive during a late deal.
   var YIELD_EVERY_MS = 16;
-  // Timers fire a little late: wake this early and finish on message turns.
-  var TIMER_LEAD_MS = 1;
+  // Timers fire a little late: wake this early and finish on message turns
+  // (a timer alone ends frames a millisecond late, message turns alone keep
+  // the page busy).
+  var TIMER_LEAD_MS = 0.5;
 
   var M = Module;
   var queue = [];
@@ -165,7 +167,9 @@
     gamenDiv.tabIndex = -1;
     frameCanvas = el('canvas', 'frame', gamenDiv);
     picCanvas = el('canvas', 'picture', gamenDiv);
-    picCtx = picCanvas.getContext('2d');
+    // Opaque and handed to the display without waiting for the page's next
+    // frame: a deal's frames cost the page far less this way.
+    picCtx = picCanvas.getContext('2d', { alpha: false, desynchronized: true });
     inkCanvas = el('canvas', 'ink', gamenDiv);
     inkCtx = inkCanvas.getContext('2d');
     var n = M['_ichiji_count']();

@@ -10,7 +10,7 @@ const CHROMIUM = process.env.ICHIJI_CHROMIUM || '/usr/bin/chromium';
 async function openPage(htmlFile, viewport) {
   const browser = await chromium.launch({
     executablePath: CHROMIUM,
-    args: ['--no-sandbox', '--disable-gpu', '--font-render-hinting=none'],
+    args: ['--no-sandbox', '--font-render-hinting=none'].concat(process.env.ICHIJI_BROWSER_ARGS ? process.env.ICHIJI_BROWSER_ARGS.split(' ') : []),
   });
   const page = await browser.newPage({ viewport, deviceScaleFactor: 1, hasTouch: true });
   const errors = [];
