@@ -42,7 +42,7 @@ case "$mode" in
     ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
     (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
     node tests/web/lesson_test.js "$page" build-web/shots
-    node tests/web/keyboard_test.js "$page"
+    node tests/web/controls_test.js "$page"
     # Parity with the desktop, when its build and an X server are at hand.
     desktop=build-test/app/ichiji
     if [ -x "$desktop" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then

@@ -663,11 +663,20 @@
       return;
     }
     if (key === 'F11') { ev.preventDefault(); toggleFullScreen(); return; }
+    // A stray reload or history key must not end the lesson.
+    if (key === 'F5' || key === 'BrowserBack' || key === 'BrowserForward' || key === 'BrowserRefresh' ||
+        (mod && (key === 'r' || key === 'R')) || (ev.altKey && (key === 'ArrowLeft' || key === 'ArrowRight'))) {
+      ev.preventDefault();
+      return;
+    }
     if (key === 'Tab') { ev.preventDefault(); closeList(); tab(ev.shiftKey); return; }
-    // Space and Enter press only a control that has the focus frame.
+    // Space and Enter press only a control that has the focus frame; Enter
+    // presses a box as Space does.
     if ((key === ' ' || key === 'Enter') && !(combo && document.activeElement === combo.input)) {
       var a = document.activeElement;
-      if (!a || !a.classList || !a.classList.contains('tabbed')) ev.preventDefault();
+      var tabbed = a && a.classList && a.classList.contains('tabbed');
+      if (!tabbed) ev.preventDefault();
+      else if (key === 'Enter' && a.tagName === 'INPUT') { ev.preventDefault(); a.click(); }
     }
   }
 

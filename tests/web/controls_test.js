@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The keyboard model in the browser: controls take focus from Tab only,
-// Space presses only a tabbed-to control, a disabled focused control hands
-// the focus to the picture area, a press outside the speed box takes the
-// focus out of it, undo keys act on ink there too, and the list marks the
-// entry equal to the text. Usage: node keyboard_test.js <ichiji.html>
+// The controls in the browser. The keyboard model: controls take focus from
+// Tab only, Space and Enter press only a tabbed-to control, a disabled
+// focused control hands the focus to the picture area, a press outside the
+// speed box takes the focus out of it, undo keys act on ink there too, the
+// list marks the entry equal to the text, reload keys do nothing. And a
+// finger's tap presses a button. Usage: node controls_test.js <ichiji.html>
 'use strict';
 const { openPage } = require('./browser');
 
@@ -42,6 +43,16 @@ async function main() {
     await page.waitForTimeout(200);
     check(await visible('Command3'), 'Space on the tabbed Start starts the lesson');
 
+    // Enter presses a tabbed-to box as Space does.
+    for (let i = 0; i < 20 && await focused() !== 'Check2'; ++i) await page.keyboard.press('Tab');
+    check(await framed(), 'the tabbed-to box shows its focus frame');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(100);
+    check(await page.isChecked('[data-name="Check2"] input'), 'Enter on the tabbed box ticks it');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(100);
+    check(!(await page.isChecked('[data-name="Check2"] input')), 'Enter again unticks it');
+
     // A click presses a button without giving it the focus; a deal disables
     // the focused Re-deal, whose focus goes to the picture area.
     const [tx, ty] = centre(7320, 120, 1215, 495);
@@ -75,11 +86,25 @@ async function main() {
     const beforeSpace = await page.isChecked('[data-name="Check2"] input');
     await page.keyboard.press('Space');
     check(await page.isChecked('[data-name="Check2"] input') === beforeSpace, 'Space without a focus frame');
+    // A stray reload key keeps the lesson.
+    await page.evaluate(() => { window.stillHere = true; });
+    await page.keyboard.press('F5');
+    await page.keyboard.press('Control+R');
+    await page.waitForTimeout(300);
+    check(await page.evaluate(() => window.stillHere === true), 'F5 and Ctrl+R keep the lesson');
+
+    // A finger's tap on Initial screen presses it.
+    const cdp = await page.context().newCDPSession(page);
+    const [ix, iy] = centre(4200, 120, 1215, 495);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: ix, y: iy, id: 1 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForTimeout(200);
+    check(!(await page.isChecked('[data-name="Check2"] input')), 'a tap on Initial screen unticks the box');
     check(errors.length === 0, `page errors: ${errors.join('; ')}`);
   } finally {
     await browser.close();
   }
-  console.log(`browser keyboard: ${passed} passed, ${failed} failed`);
+  console.log(`browser controls: ${passed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);
 }
 
