@@ -494,12 +494,14 @@
       ctx.beginPath();
       ctx.rect(g[0], g[1], g[2] - g[0], g[3] - g[1]);
       ctx.clip();
-      // The text's baseline lies the font's ascent below the box's top.
+      // The text's baseline lies the font's ascent below the box's top
+      // (browsers that cannot tell the ascent align the text's top instead).
       var caption = str(M['_ichiji_caption'](id));
       ctx.font = cssFont(g[4]);
-      ctx.textBaseline = 'alphabetic';
       ctx.fillStyle = fore >= 0 ? css(fore) : '#000000';
-      ctx.fillText(caption, g[0], g[1] + Math.round(ctx.measureText(caption).fontBoundingBoxAscent));
+      var ascent = ctx.measureText(caption).fontBoundingBoxAscent;
+      ctx.textBaseline = isFinite(ascent) ? 'alphabetic' : 'top';
+      ctx.fillText(caption, g[0], g[1] + (isFinite(ascent) ? Math.round(ascent) : 0));
       ctx.restore();
     }
   }
