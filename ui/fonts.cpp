@@ -32,12 +32,6 @@ const QString& designFamily()
     return family;
 }
 
-double fontPixels(float points, double scale)
-{
-    const double pt = points > 0 ? points : scene::kDefaultFontPoints;
-    return pt * 96.0 / 72.0 * scale;
-}
-
 QFont fontFor(scene::Font font, double scale, double logicalDpi)
 {
     QFont f(designFamily());

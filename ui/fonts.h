@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "scene/types.h"
+#include "ui/paint_geometry.h"
 
 namespace ui {
 
@@ -15,9 +16,6 @@ namespace ui {
 // "ＭＳ Ｐゴシック", else "IPAPGothic", else the first face that covers
 // Japanese, else the toolkit's default face.
 const QString& designFamily();
-
-// Logical pixels of a font of `points` at 96 dpi, times the window's scale.
-double fontPixels(float points, double scale);
 
 // The font for a layout font (the default font is 9 pt regular) at `scale`,
 // sized in points for a device of `logicalDpi` dots per inch, so that it is

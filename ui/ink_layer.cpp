@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "scene/types.h"
+#include "ui/paint_geometry.h"
 
 namespace ui {
 
@@ -103,7 +104,7 @@ void InkLayer::drawSegment(QPainter& painter, const pen::InkAction& action, pen:
 
 int InkLayer::deviceWidth(int widthPx) const
 {
-    return std::max(1, static_cast<int>(std::lround(widthPx * scale_ * dpr_)));
+    return deviceStrokeWidth(widthPx, scale_, dpr_);
 }
 
 // Odd widths are centred on a pixel centre and even widths on a pixel edge,
@@ -111,14 +112,8 @@ int InkLayer::deviceWidth(int widthPx) const
 // its exact width, while antialiasing still smooths diagonals.
 QPointF InkLayer::devicePoint(pen::InkPoint p, int deviceWidth) const
 {
-    // Divide last: a whole pixel in twips maps to a whole device pixel, and
-    // the small bias keeps a rounding error from dropping a pixel.
-    const double devicePerPixel = scale_ * dpr_;
-    const auto snap = [deviceWidth, devicePerPixel](scene::Twips twips) {
-        const double v = twips * devicePerPixel / scene::kTwipsPerPixel + 1e-6;
-        return deviceWidth % 2 == 1 ? std::floor(v) + 0.5 : std::round(v);
-    };
-    return {snap(p.x), snap(p.y)};
+    return {inkDeviceCoordinate(p.x, scale_, dpr_, deviceWidth),
+            inkDeviceCoordinate(p.y, scale_, dpr_, deviceWidth)};
 }
 
 }  // namespace ui

@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/paint_geometry.h"
 #include "ui/scene_painter.h"
 
 namespace ui {
 
 namespace {
-
-constexpr double kBorderDesignPixels = 2;
 
 // The sunken border: darker shades along the top and left, lighter along the
 // bottom and right, in two bands.
@@ -73,7 +72,7 @@ PictureArea::PictureArea(lesson::Lesson& lesson, Artwork& artwork, QWidget* pare
 void PictureArea::place(const QRect& geometry, double scale)
 {
     scale_ = scale;
-    border_ = std::max(1, static_cast<int>(std::lround(kBorderDesignPixels * scale)));
+    border_ = pictureBorderPixels(scale);
     setGeometry(geometry);
     // A resize has already brought the ink up to date; this covers a change
     // of scale that leaves the size as it was (the ink ignores a no-op).

@@ -26,18 +26,7 @@ QColor borderColorOf(const scene::Object& o)
 // Whole device pixels of a border or line `designPixels` wide, at least one.
 int deviceWidth(int designPixels, const PaintContext& c)
 {
-    return std::max(1,
-                    static_cast<int>(std::lround(c.map.designToPixels(designPixels) * c.devicePixelRatio)));
-}
-
-// The centre line of a stroke `widthDevice` device pixels wide through the
-// logical coordinate `logical`, placed so that the stroke covers whole
-// device pixels.
-double strokeCentre(double logical, int widthDevice, qreal dpr)
-{
-    const double d = logical * dpr;
-    const double snapped = (widthDevice % 2 != 0) ? std::floor(d) + 0.5 : std::round(d);
-    return snapped / dpr;
+    return deviceStrokeWidth(designPixels, c.map.scale(), c.devicePixelRatio);
 }
 
 void paintImage(QPainter& p, const scene::Object& o, const PaintContext& c)
@@ -95,12 +84,6 @@ void paintLabel(QPainter& p, const scene::Object& o, const PaintContext& c)
 }
 
 }  // namespace
-
-scene::Rect circleBox(const scene::Rect& box)
-{
-    const scene::Twips d = std::min(box.width, box.height);
-    return {box.left + (box.width - d) / 2, box.top + (box.height - d) / 2, d, d};
-}
 
 QColor toQColor(scene::Color color)
 {

@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include "scene/object.h"
+#include "ui/paint_geometry.h"
 #include "ui/viewport.h"
 
 class QPainter;
@@ -14,10 +15,6 @@ class QPainter;
 namespace ui {
 
 class Artwork;
-
-// A circle's diameter is the smaller of its box's width and height, and it
-// is centred in the box. Twips in, twips out.
-scene::Rect circleBox(const scene::Rect& box);
 
 QColor toQColor(scene::Color color);
 

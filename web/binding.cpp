@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lesson/lesson.h"
+#include "ui/paint_geometry.h"
 #include "ui/viewport.h"
 #include "web/web_platform.h"
 
@@ -59,25 +60,10 @@ enum EventType {
 };
 
 constexpr int kRepaintMargin = 2;
-constexpr double kBorderDesignPixels = 2;
 
 int cssColor(scene::Color c)
 {
     return (scene::redOf(c) << 16) | (scene::greenOf(c) << 8) | scene::blueOf(c);
-}
-
-scene::Rect circleBox(const scene::Rect& box)
-{
-    const scene::Twips d = std::min(box.width, box.height);
-    return {box.left + (box.width - d) / 2, box.top + (box.height - d) / 2, d, d};
-}
-
-// The centre line of a stroke `widthDevice` device pixels wide through a
-// logical coordinate, so that the stroke covers whole device pixels.
-double strokeCentre(double logical, int widthDevice, double dpr)
-{
-    const double d = logical * dpr;
-    return (widthDevice % 2 != 0) ? std::floor(d) + 0.5 : std::round(d);
 }
 
 // Runs both deals once on a clock that leaps and presses Next at once, with
@@ -221,7 +207,7 @@ private:
         dpr_ = size[2] > 0 ? size[2] : 1;
         viewport_ = ui::Viewport::fit(size[0], size[1]);
         const double scale = viewport_.scale();
-        border_ = std::max(1, static_cast<int>(std::lround(kBorderDesignPixels * scale)));
+        border_ = ui::pictureBorderPixels(scale);
         gamenRect_ = viewport_.toWholePixels(lesson_.scene.gamen.box());
         interior_ = interiorMap();
         ichiji_relayout();
@@ -273,23 +259,14 @@ private:
         return true;
     }
 
-    int deviceInkWidth(int widthPx) const
-    {
-        return std::max(1, static_cast<int>(std::lround(widthPx * viewport_.scale() * dpr_)));
-    }
-
-    // Odd widths centre on a pixel centre, even ones on a pixel edge, so that
-    // straight strokes cover whole pixels; the bias keeps rounding from
-    // dropping a pixel.
     double inkDevice(scene::Twips twips, int width) const
     {
-        const double v = twips * viewport_.scale() * dpr_ / scene::kTwipsPerPixel + 1e-6;
-        return width % 2 == 1 ? std::floor(v) + 0.5 : std::round(v);
+        return ui::inkDeviceCoordinate(twips, viewport_.scale(), dpr_, width);
     }
 
     void drawSegment(const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to) const
     {
-        const int width = deviceInkWidth(action.widthPx);
+        const int width = ui::deviceStrokeWidth(action.widthPx, viewport_.scale(), dpr_);
         const bool erase = action.kind == pen::InkAction::Kind::Erase;
         ichiji_ink_segment(inkDevice(from.x, width), inkDevice(from.y, width), inkDevice(to.x, width),
                            inkDevice(to.y, width), width, erase ? 0 : cssColor(action.color), erase ? 1 : 0,
@@ -324,8 +301,7 @@ int colorOrNone(bool has, scene::Color c)
 // Whole device pixels of a border or line `designPixels` wide, at least one.
 int deviceWidth(int designPixels)
 {
-    return std::max(
-        1, static_cast<int>(std::lround(view->viewport().designToPixels(designPixels) * view->dpr())));
+    return ui::deviceStrokeWidth(designPixels, view->viewport().scale(), view->dpr());
 }
 
 }  // namespace
@@ -445,8 +421,7 @@ EMSCRIPTEN_KEEPALIVE void ichiji_colors(int id, int* out)
 EMSCRIPTEN_KEEPALIVE double ichiji_font_px(int id)
 {
     const scene::Font f = at(id).font();
-    const double points = f.points > 0 ? f.points : scene::kDefaultFontPoints;
-    const double px = points * 96.0 / 72.0 * view->viewport().scale();
+    const double px = ui::fontPixels(f.points, view->viewport().scale());
     return f.bold ? -px : px;
 }
 EMSCRIPTEN_KEEPALIVE const char* ichiji_picture(int id)
@@ -491,7 +466,7 @@ EMSCRIPTEN_KEEPALIVE void ichiji_geometry(int id, double* out)
             break;
         }
         case scene::Kind::Circle: {
-            const ui::PixelRect r = map.toPixels(circleBox(o.box()));
+            const ui::PixelRect r = map.toPixels(ui::circleBox(o.box()));
             const double diameter = device(r.width);
             const double w = std::min<double>(deviceWidth(o.borderWidth()), diameter / 2);
             out[0] = device(r.left) + diameter / 2;
@@ -504,10 +479,10 @@ EMSCRIPTEN_KEEPALIVE void ichiji_geometry(int id, double* out)
             const int w = deviceWidth(o.borderWidth());
             // An end point names a design pixel; the line runs through its centre.
             const double half = map.designToPixels(0.5);
-            out[0] = strokeCentre(map.xToPixels(o.x1()) + half, w, dpr);
-            out[1] = strokeCentre(map.yToPixels(o.y1()) + half, w, dpr);
-            out[2] = strokeCentre(map.xToPixels(o.x2()) + half, w, dpr);
-            out[3] = strokeCentre(map.yToPixels(o.y2()) + half, w, dpr);
+            out[0] = ui::strokeCentre(map.xToPixels(o.x1()) + half, w, dpr) * dpr;
+            out[1] = ui::strokeCentre(map.yToPixels(o.y1()) + half, w, dpr) * dpr;
+            out[2] = ui::strokeCentre(map.xToPixels(o.x2()) + half, w, dpr) * dpr;
+            out[3] = ui::strokeCentre(map.yToPixels(o.y2()) + half, w, dpr) * dpr;
             out[4] = w;
             break;
         }
