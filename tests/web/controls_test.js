@@ -43,6 +43,26 @@ async function main() {
     await page.waitForTimeout(200);
     check(await visible('Command3'), 'Space on the tabbed Start starts the lesson');
 
+    // Every control lands where its twips put it at 1024 x 687 (the nearest
+    // whole pixels, as on the desktop), within a pixel.
+    const boxes = {
+      Command5: [4200, 120, 1215, 495], Command1: [5520, 120, 1335, 495], Command3: [7320, 120, 1215, 495],
+      Check1: [8640, 360, 855, 255], Command6: [9480, 200, 495, 420], Command4: [10320, 120, 1215, 495],
+      Check2: [11640, 360, 855, 255], Command7: [12480, 200, 735, 420], Combo1: [13440, 320, 615, 300],
+      Command2: [14280, 120, 855, 495],
+      // the palette, inside the picture area's 2-pixel border
+      'Option1(4)': [240 + 30 + 10680, 840 + 30 + 120, 615, 255],
+      'Option1(3)': [240 + 30 + 13680, 840 + 30 + 360, 975, 255],
+    };
+    for (const [name, [l, t, w, h]] of Object.entries(boxes)) {
+      const r = await page.evaluate((n) => {
+        const b = document.querySelector(`[data-name="${n}"]`).getBoundingClientRect();
+        return [b.left, b.top, b.right, b.bottom];
+      }, name);
+      const want = [l / 15, t / 15, (l + w) / 15, (t + h) / 15].map(Math.round);
+      check(r.every((v, i) => Math.abs(v - want[i]) <= 1), `${name} at ${r} instead of ${want}`);
+    }
+
     // Enter presses a tabbed-to box as Space does.
     for (let i = 0; i < 20 && await focused() !== 'Check2'; ++i) await page.keyboard.press('Tab');
     check(await framed(), 'the tabbed-to box shows its focus frame');
