@@ -108,18 +108,20 @@
       var due = Math.floor(now) + left;
       if (due <= now && now - lastYield < YIELD_EVERY_MS) { wakeUp(); return; }
       sleeping = s;
+      var turn = function () {
+        channelWake = check;
+        channel.port2.postMessage(0);
+      };
+      // Runs from a timer or a message turn, never from inside the core.
       var check = function () {
         if (sleeping !== s) return;
         var t = performance.now();
         if (t >= due) { sleeping = null; resume(s); return; }
-        if (due - t > TIMER_LEAD_MS + 1) {
-          s.timer = setTimeout(check, due - t - TIMER_LEAD_MS);
-        } else {
-          channelWake = check;
-          channel.port2.postMessage(0);
-        }
+        if (due - t > TIMER_LEAD_MS + 1) s.timer = setTimeout(check, due - t - TIMER_LEAD_MS);
+        else turn();
       };
-      check();
+      // A wait that is already due still goes round the browser's loop once.
+      if (due <= now) turn(); else check();
     },
     ended: function () {
       ended = true;
