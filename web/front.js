@@ -48,7 +48,9 @@
   var frame = [0, 0, 0, 0, 2];  // picture area: left, top, width, height, border
   var root, formCanvas, formCtx, gamenDiv, frameCanvas, picCanvas, picCtx, inkCanvas, inkCtx;
   var combo = null;    // the speed box's parts
-  var stats = { frames: 0, busyMs: 0 };
+  // Figures for the benchmarks: painting, and how long input waited in the
+  // queue before its handler ran (the last thousand events).
+  var stats = { frames: 0, busyMs: 0, eventWaits: [] };
   var channel = new MessageChannel();
   var channelWake = null;
   channel.port1.onmessage = function () {
@@ -74,7 +76,7 @@
   // --- the event queue: listeners only add to it ---
   function post(type, args, text) {
     if (ended) return;
-    queue.push({ type: type, args: args || [], text: text });
+    queue.push({ type: type, args: args || [], text: text, at: performance.now() });
     if (sleeping) wakeNow();
   }
   function wakeNow() {
@@ -93,7 +95,12 @@
   var front = {
     ticks: function () { return Math.floor(performance.now()) >>> 0; },
     hasEvent: function () { return queue.length > 0; },
-    nextEvent: function () { return queue.shift(); },
+    nextEvent: function () {
+      var e = queue.shift();
+      if (e) stats.eventWaits.push(performance.now() - e.at);
+      if (stats.eventWaits.length > 1000) stats.eventWaits.shift();
+      return e;
+    },
     clientSize: function () {
       return [document.documentElement.clientWidth, document.documentElement.clientHeight,
         window.devicePixelRatio || 1];

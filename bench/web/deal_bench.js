@@ -116,6 +116,23 @@ async function main() {
           `late median ${r.lateMedian.toFixed(2)} ms, 99% ${r.late99.toFixed(2)} ms`);
       }
     }
+    // Input during a slow deal ("50": half a second a frame) reaches its
+    // handler as soon as it is queued, not at the next frame.
+    await page.mouse.click(903, 31);
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('50');
+    await page.mouse.click(600, 640);
+    await page.mouse.click(...START);
+    await page.mouse.click(...THREE);
+    await page.waitForTimeout(500);
+    await page.evaluate(() => { Module.front.stats.eventWaits = []; });
+    for (let i = 0; i < 40; ++i) {
+      await page.mouse.move(400 + i * 5, 600);
+      await page.waitForTimeout(37);
+    }
+    const waits = (await page.evaluate(() => Module.front.stats.eventWaits)).sort((a, b) => a - b);
+    console.log(`input queued to its handler during a deal at "50": median ${waits[waits.length >> 1].toFixed(1)} ms, ` +
+      `worst ${waits[waits.length - 1].toFixed(1)} ms (${waits.length} events)`);
   } finally {
     await browser.close();
   }
