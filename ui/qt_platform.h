@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <random>
 
 #include "scene/platform.h"
+#include "ui/clock_seeded_random.h"
 
 namespace ui {
 
@@ -48,7 +48,7 @@ public:
     static std::int64_t msUntil(std::uint32_t wakeAt, std::int64_t nowNanoseconds);
 
 private:
-    std::mt19937 random_;
+    ClockSeededRandom random_;
     ExitAction exit_;
 };
 

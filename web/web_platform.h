@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <random>
 
 #include "scene/platform.h"
+#include "ui/clock_seeded_random.h"
 
 namespace web {
 
@@ -28,7 +28,7 @@ public:
 private:
     std::function<bool()> dispatch_;
     std::function<void()> paint_;
-    std::mt19937 random_;
+    ui::ClockSeededRandom random_;
 };
 
 }  // namespace web
