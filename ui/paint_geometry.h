@@ -5,6 +5,8 @@
 // and how large fonts are. No toolkit types here.
 #pragma once
 
+#include <vector>
+
 #include "scene/types.h"
 
 namespace ui {
@@ -27,6 +29,20 @@ double inkDeviceCoordinate(scene::Twips twips, double scale, double devicePixelR
 
 // The picture area's border in logical pixels: 2 design pixels, at least 1.
 int pictureBorderPixels(double scale);
+
+// One band of the picture area's sunken border: `width` pixels starting
+// `from` pixels inside the outer edge, dark along the top and left, light
+// along the bottom and right.
+struct BorderBand {
+    int from = 0;
+    int width = 0;
+    scene::Color topLeft = 0;
+    scene::Color bottomRight = 0;
+    friend bool operator==(const BorderBand&, const BorderBand&) = default;
+};
+// The bands of a border `borderPixels` wide, outermost first: two, or one
+// when the border is a single pixel; each takes its share of the width.
+std::vector<BorderBand> pictureBorderBands(int borderPixels);
 
 // Pixel height of a font of `points` (0: the default size) at `scale`.
 double fontPixels(float points, double scale);

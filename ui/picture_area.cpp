@@ -12,22 +12,6 @@
 
 namespace ui {
 
-namespace {
-
-// The sunken border: darker shades along the top and left, lighter along the
-// bottom and right, in two bands.
-struct BorderShade {
-    QColor topLeft;
-    QColor bottomRight;
-};
-constexpr int kBorderBands = 2;
-const BorderShade kBorderShades[kBorderBands] = {
-    {QColor(128, 128, 128), QColor(255, 255, 255)},  // outer band
-    {QColor(64, 64, 64), QColor(212, 208, 200)},     // inner band
-};
-
-}  // namespace
-
 std::int16_t buttonCode(Qt::MouseButton button)
 {
     switch (button) {
@@ -123,18 +107,15 @@ bool PictureArea::event(QEvent* event)
 void PictureArea::paintBorder(QPainter& p) const
 {
     const QRect outer = rect();
-    const int bands = std::min(kBorderBands, border_);
-    for (int band = 0; band < bands; ++band) {
-        // Each band takes its share of the border width.
-        const int from = border_ * band / bands;
-        const int to = border_ * (band + 1) / bands;
-        const int w = to - from;
-        const QRect r = outer.adjusted(from, from, -from, -from);
-        const BorderShade& s = kBorderShades[band];
-        p.fillRect(QRect(r.left(), r.top(), r.width(), w), s.topLeft);
-        p.fillRect(QRect(r.left(), r.top(), w, r.height()), s.topLeft);
-        p.fillRect(QRect(r.left() + w, r.bottom() + 1 - w, r.width() - w, w), s.bottomRight);
-        p.fillRect(QRect(r.right() + 1 - w, r.top() + w, w, r.height() - w), s.bottomRight);
+    for (const BorderBand& band : pictureBorderBands(border_)) {
+        const int w = band.width;
+        const QRect r = outer.adjusted(band.from, band.from, -band.from, -band.from);
+        const QColor topLeft = toQColor(band.topLeft);
+        const QColor bottomRight = toQColor(band.bottomRight);
+        p.fillRect(QRect(r.left(), r.top(), r.width(), w), topLeft);
+        p.fillRect(QRect(r.left(), r.top(), w, r.height()), topLeft);
+        p.fillRect(QRect(r.left() + w, r.bottom() + 1 - w, r.width() - w, w), bottomRight);
+        p.fillRect(QRect(r.right() + 1 - w, r.top() + w, w, r.height() - w), bottomRight);
     }
 }
 

@@ -333,6 +333,19 @@ EMSCRIPTEN_KEEPALIVE void ichiji_gamen_frame(int* out)
     out[3] = r.height;
     out[4] = view->border();
 }
+// The picture area's border bands, outermost first: from, width (window
+// pixels), top-left colour, bottom-right colour; returns how many.
+EMSCRIPTEN_KEEPALIVE int ichiji_border_bands(int* out)
+{
+    const std::vector<ui::BorderBand> bands = ui::pictureBorderBands(view->border());
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        out[4 * i] = bands[i].from;
+        out[4 * i + 1] = bands[i].width;
+        out[4 * i + 2] = cssColor(bands[i].topLeft);
+        out[4 * i + 3] = cssColor(bands[i].bottomRight);
+    }
+    return static_cast<int>(bands.size());
+}
 EMSCRIPTEN_KEEPALIVE const char* ichiji_design_face()
 {
     static const std::string face(scene::kDesignFace);

@@ -18,8 +18,6 @@
   // Windows, ChromeOS, iPadOS, Linux.
   var FALLBACK_FACES = ['MS PGothic', 'Meiryo', 'Yu Gothic', 'Noto Sans CJK JP', 'Noto Sans JP',
     'Hiragino Sans', 'Hiragino Kaku Gothic ProN', 'IPAPGothic', 'TakaoPGothic'];
-  // The desktop's sunken border of the picture area, outer band then inner.
-  var BORDER_SHADES = [['#808080', '#ffffff'], ['#404040', '#d4d0c8']];
   // Two touches that both land within this many ms and lift within the
   // next, moving less than the slop, make the wipe (a resting palm cannot).
   var TAP_LAND_MS = 250, TAP_LIFT_MS = 500, TAP_SLOP_PX = 15;
@@ -410,22 +408,23 @@
   }
 
   // --- painting: only what changed ---
+  // The sunken border in the core's bands, in window pixels scaled to the device.
   function paintFrame() {
     var c = frameCanvas.getContext('2d');
-    var w = frameCanvas.width, h = frameCanvas.height;
-    var border = Math.round(frame[4] * dpr);
-    var bands = Math.min(BORDER_SHADES.length, border);
+    var count = M['_ichiji_border_bands'](scratch());
+    var bands = Array.prototype.slice.call(ints(4 * count));
+    var w = frame[2], h = frame[3];
+    c.setTransform(dpr, 0, 0, dpr, 0, 0);
     c.clearRect(0, 0, w, h);
-    for (var band = 0; band < bands; ++band) {
-      var from = Math.floor(border * band / bands);
-      var bw = Math.floor(border * (band + 1) / bands) - from;
-      var l = from, t = from, rw = w - 2 * from, rh = h - 2 * from;
-      c.fillStyle = BORDER_SHADES[band][0];
-      c.fillRect(l, t, rw, bw);
-      c.fillRect(l, t, bw, rh);
-      c.fillStyle = BORDER_SHADES[band][1];
-      c.fillRect(l + bw, t + rh - bw, rw - bw, bw);
-      c.fillRect(l + rw - bw, t + bw, bw, rh - bw);
+    for (var i = 0; i < count; ++i) {
+      var from = bands[4 * i], bw = bands[4 * i + 1];
+      var rw = w - 2 * from, rh = h - 2 * from;
+      c.fillStyle = css(bands[4 * i + 2]);
+      c.fillRect(from, from, rw, bw);
+      c.fillRect(from, from, bw, rh);
+      c.fillStyle = css(bands[4 * i + 3]);
+      c.fillRect(from + bw, from + rh - bw, rw - bw, bw);
+      c.fillRect(from + rw - bw, from + bw, bw, rh - bw);
     }
   }
 

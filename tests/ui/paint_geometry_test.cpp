@@ -65,4 +65,14 @@ TEST(PaintGeometry, BorderAndFontSizesScaleWithTheWindow)
     EXPECT_DOUBLE_EQ(ui::fontPixels(14.25f, 1), 19);
 }
 
+TEST(PaintGeometry, TheBorderSplitsIntoItsBandsOutermostFirst)
+{
+    const scene::Color grey = scene::rgb(128, 128, 128), white = scene::rgb(255, 255, 255);
+    const scene::Color dark = scene::rgb(64, 64, 64), light = scene::rgb(212, 208, 200);
+    using Bands = std::vector<ui::BorderBand>;
+    EXPECT_EQ(ui::pictureBorderBands(2), (Bands{{0, 1, grey, white}, {1, 1, dark, light}}));
+    EXPECT_EQ(ui::pictureBorderBands(5), (Bands{{0, 2, grey, white}, {2, 3, dark, light}}));
+    EXPECT_EQ(ui::pictureBorderBands(1), (Bands{{0, 1, grey, white}}));
+}
+
 }  // namespace
