@@ -194,7 +194,7 @@
         var box = el('input', '', e);
         box.type = kind === KIND.CheckBox ? 'checkbox' : 'radio';
         el('span', '', e);
-        box.addEventListener('click', clickOf(id, true));
+        box.addEventListener('click', clickOf(id));
       } else if (kind === KIND.ComboBox) {
         e = buildCombo(id, parent);
       } else if (kind === KIND.Picture) {
@@ -215,12 +215,11 @@
     built = true;
   }
 
-  function clickOf(id, isBox) {
-    return function (ev) {
-      // The core decides a box's value: the page shows what it decided.
-      if (isBox) ev.preventDefault();
-      post(EVENT.Click, [id]);
-    };
+  // A box toggles at once as browsers do; the core then decides its value
+  // and the page shows what it decided. (Cancelling the click instead would
+  // undo the core's value after its handler ran.)
+  function clickOf(id) {
+    return function () { post(EVENT.Click, [id]); };
   }
 
   function buildCombo(id, parent) {

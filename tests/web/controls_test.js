@@ -63,6 +63,19 @@ async function main() {
       check(r.every((v, i) => Math.abs(v - want[i]) <= 1), `${name} at ${r} instead of ${want}`);
     }
 
+    // A click ticks and unticks a box, and moves the palette's choice.
+    const box = centre(8640, 360, 855, 255);
+    await page.mouse.click(...box);
+    await page.waitForTimeout(100);
+    check(await page.isChecked('[data-name="Check1"] input'), 'a click ticks the number-line box');
+    await page.mouse.click(...box);
+    await page.waitForTimeout(100);
+    check(!(await page.isChecked('[data-name="Check1"] input')), 'a second click unticks it');
+    await page.mouse.click(18 + Math.floor((11880 + 100) / 15), 58 + Math.floor((120 + 127) / 15));
+    await page.waitForTimeout(100);
+    check(await page.isChecked('[data-name="Option1(6)"] input') &&
+      !(await page.isChecked('[data-name="Option1(0)"] input')), 'a click moves the palette to thick blue');
+
     // Enter presses a tabbed-to box as Space does.
     for (let i = 0; i < 20 && await focused() !== 'Check2'; ++i) await page.keyboard.press('Tab');
     check(await framed(), 'the tabbed-to box shows its focus frame');
