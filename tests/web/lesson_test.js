@@ -192,6 +192,13 @@ async function main() {
     check(await page.isHidden('#form'), 'the lesson is gone after Quit');
     await page.waitForTimeout(500);
     check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+
+    // --- 9. The ended page starts the lesson again ---
+    await page.click('#ended button');
+    await page.waitForFunction(() => document.body.dataset.ready === '1', null, { timeout: 10000 });
+    await shot('again');
+    expectPixel([18, 10], '00FFFF', 'the title label after starting again');
+    check(await page.isVisible('[data-name="Command1"]'), 'Start is back after starting again');
   } finally {
     await opened.browser.close();
   }
