@@ -64,7 +64,8 @@ QRect ScaledStyle::subControlRect(ComplexControl control, const QStyleOptionComp
         r.setLeft(arrowLeft);
         return r;
     }
-    const int spare = std::max(0, (box.height() - option->fontMetrics.height()) / 2);
+    // A line edit's line of text is up to two pixels taller than the font's height.
+    const int spare = std::max(0, (box.height() - option->fontMetrics.height() - 2) / 2);
     const int top = std::min(scaled(design.top() - box.top()), spare);
     const int bottom = std::min(scaled(box.bottom() - design.bottom()), spare);
     return QRect(QPoint(box.left() + left, box.top() + top), QPoint(arrowLeft - 1, box.bottom() - bottom));

@@ -274,8 +274,8 @@ TEST_P(SpeedBoxSize, ShowsItsWholeText)
         EXPECT_GE(start.center().x(), 0) << text;
         EXPECT_LE(end.center().x(), edit->width()) << text;
         EXPECT_NEAR(end.left() - start.left(), width, 1.0) << text << ": the text scrolled";
-        EXPECT_GE(end.center().y(), 0) << text;
-        EXPECT_LE(end.center().y(), edit->height()) << text;
+        EXPECT_GE(end.top(), 0) << text;
+        EXPECT_LE(end.bottom(), edit->height()) << text;
     }
     // The field lies inside the box, left of the arrow.
     QStyleOptionComboBox option;
