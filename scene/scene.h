@@ -113,10 +113,6 @@ public:
 
     void setObserver(SceneObserver* observer) { observer_ = observer; }
 
-    // The window's client area, twips.
-    static constexpr Twips kClientWidth = 15360;
-    static constexpr Twips kClientHeight = 10305;
-
 private:
     friend class Object;
     ControlArray* arrayNamed(std::string_view name);

@@ -11,7 +11,9 @@
 
 #include "deal/glide.h"
 #include "deal/pacing.h"
+#include "flow/lesson_controls.h"
 #include "frame_recorder.h"
+#include "scene/lesson_parts.h"
 #include "scene/palette.h"
 #include "support/fake_platform.h"
 
@@ -20,11 +22,11 @@ namespace {
 const scene::Color kRed = scene::paletteColor(scene::palette::kRed);
 const scene::Color kWhite = scene::paletteColor(scene::palette::kWhite);
 
-enum class Which { ThreeEach, FiveEach };
+using scene::Deal;
 
 // A lesson screen ready for a deal: the pile complete, the deal buttons, Next,
-// Quit and Initial screen wired, Next and Correspondence disabled, the
-// leftover markers hidden.
+// Quit, Initial screen and the number-line boxes wired to their handlers,
+// Next and Correspondence disabled, the leftover markers hidden.
 class Deals : public ::testing::Test {
 protected:
     Deals()
@@ -50,29 +52,17 @@ protected:
             pileLeft[static_cast<std::size_t>(i)] = scene.image3(i).left();
             pileTop[static_cast<std::size_t>(i)] = scene.image3(i).top();
         }
-        for (int k = 0; k < 20; ++k) scene.shape2(k).setVisible(false);
+        for (scene::Object* marker : scene.shape2.elements()) marker->setVisible(false);
         scene.command6.setEnabled(false);
         scene.command7.setEnabled(false);
 
-        scene.command2.onClick = [this] { platform.endProgram(); };
+        scene.command2.onClick = [this] { flow::command2Click(platform); };
         scene.command3.onClick = [this] { deal::command3Click(scene, vars, platform); };
         scene.command4.onClick = [this] { deal::command4Click(scene, vars, platform); };
-        scene.command5.onClick = [this] { initialScreen(); };
+        scene.command5.onClick = [this] { flow::command5Click(scene); };
         scene.command6.onClick = [this] { deal::command6Click(scene, vars); };
-    }
-
-    // What Initial screen leaves: white dishes, no leftover markers, both
-    // boxes unticked, no number line, the whole pile shown, no arrows.
-    void initialScreen()
-    {
-        for (int i = 0; i < 40; ++i) scene.shape1(i).setFillColor(kWhite);
-        for (int k = 0; k < 20; ++k) scene.shape2(k).setVisible(false);
-        scene.check1.setValue(0);
-        scene.check2.setValue(0);
-        for (int k = 0; k < 6; ++k) scene.line1(k).setVisible(false);
-        for (int k = 0; k < 4; ++k) scene.line2(k).setVisible(false);
-        for (int i = 0; i <= 62; ++i) scene.image3(i).setVisible(true);
-        for (int k = 0; k < 15; ++k) scene.line3(k).setVisible(false);
+        scene.check1.onClick = [this] { flow::check1Click(scene); };
+        scene.check2.onClick = [this] { flow::check2Click(scene); };
     }
 
     // Presses Next on the third pass of every wait for it.
@@ -87,7 +77,7 @@ protected:
         };
     }
 
-    void expectRunning(Which which)
+    void expectRunning(Deal which)
     {
         EXPECT_FALSE(scene.command1.enabled());
         EXPECT_FALSE(scene.command3.enabled());
@@ -96,7 +86,7 @@ protected:
         EXPECT_FALSE(scene.check2.enabled());
         EXPECT_TRUE(scene.command5.enabled());
         EXPECT_TRUE(scene.command2.enabled());
-        if (which == Which::FiveEach) {
+        if (which == Deal::FiveEach) {
             EXPECT_FALSE(scene.command7.enabled());
         }
         // Next only in its wait, which has no deadline.
@@ -105,7 +95,7 @@ protected:
         }
     }
 
-    void expectAfter(Which which)
+    void expectAfter(Deal which)
     {
         EXPECT_TRUE(scene.command1.enabled());
         EXPECT_FALSE(scene.command3.enabled());
@@ -113,7 +103,7 @@ protected:
         EXPECT_TRUE(scene.check1.enabled());
         EXPECT_TRUE(scene.check2.enabled());
         EXPECT_FALSE(scene.command6.enabled());
-        EXPECT_EQ(scene.command7.enabled(), which == Which::FiveEach);
+        EXPECT_EQ(scene.command7.enabled(), which == Deal::FiveEach);
         EXPECT_EQ(vars.nextPressed, 0);
     }
 
@@ -129,6 +119,15 @@ protected:
         }
     }
 
+    scene::Object& markerTick(Deal deal) { return scene.line1(scene::partsOf(deal).numberLine.markerTick); }
+    scene::Object& bar(Deal deal) { return scene.line2(scene::partsOf(deal).numberLine.bar); }
+
+    void expectAllMarkersShown()
+    {
+        for (const scene::Object* marker : scene.shape2.elements())
+            EXPECT_TRUE(marker->visible()) << marker->label();
+    }
+
     scene::Scene scene;
     scene::FormVariables vars;
     testsupport::FakePlatform platform;
@@ -138,6 +137,12 @@ protected:
 private:
     long waitPasses_ = 0;
 };
+
+// Whether `dish` is one the deal fills.
+bool dealtOnto(Deal deal, const scene::Object& dish)
+{
+    return scene::partsOf(deal).dishes.contains(dish.index());
+}
 
 void expectFramesBetween(const dealtest::FrameRecorder& r, int first, int last, int fewest, int most)
 {
@@ -158,13 +163,13 @@ TEST_F(Deals, ThreeEachDealsEverySweetAndStopsOnceForNext)
     std::optional<std::array<bool, 63>> visibleInWait;
     float markerInWait = 0;
     pressNextInWaits(recorder, [&] {
-        expectRunning(Which::ThreeEach);
+        expectRunning(Deal::ThreeEach);
         if (!platform.wakeAts.back() && !visibleInWait) {
             EXPECT_TRUE(scene.command6.enabled());
             std::array<bool, 63> visible{};
             for (int i = 0; i <= 62; ++i) visible[static_cast<std::size_t>(i)] = scene.image3(i).visible();
             visibleInWait = visible;
-            markerInWait = scene.line1(2).x1();
+            markerInWait = markerTick(Deal::ThreeEach).x1();
         }
     });
 
@@ -205,17 +210,17 @@ TEST_F(Deals, ThreeEachDealsEverySweetAndStopsOnceForNext)
         EXPECT_EQ(recorder.threeEachMarker[static_cast<std::size_t>(sweet)], x) << sweet;
     for (int i = 0; i <= 62; ++i) EXPECT_TRUE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
     for (int i = 0; i <= 62; ++i) EXPECT_FALSE(recorder.fiveEachMarker[static_cast<std::size_t>(i)]) << i;
-    EXPECT_EQ(scene.line1(2).x1(), 12240);
-    EXPECT_EQ(scene.line1(2).x2(), 12240);
-    EXPECT_EQ(scene.line2(2).x1(), 600);
-    EXPECT_EQ(scene.line2(2).x2(), 12240);
-    EXPECT_EQ(scene.line2(2).y2(), 1530);
+    EXPECT_EQ(markerTick(Deal::ThreeEach).x1(), 12240);
+    EXPECT_EQ(markerTick(Deal::ThreeEach).x2(), 12240);
+    EXPECT_EQ(bar(Deal::ThreeEach).x1(), 600);
+    EXPECT_EQ(bar(Deal::ThreeEach).x2(), 12240);
+    EXPECT_EQ(bar(Deal::ThreeEach).y2(), 1530);
 
-    for (int d = 0; d < 40; ++d)
-        EXPECT_EQ(scene.shape1(d).fillColor(), d < 15 ? kRed : kWhite) << "dish " << d;
-    for (int k = 0; k < 20; ++k) EXPECT_TRUE(scene.shape2(k).visible()) << "marker " << k;
+    for (const scene::Object* d : scene.shape1.elements())
+        EXPECT_EQ(d->fillColor(), dealtOnto(Deal::ThreeEach, *d) ? kRed : kWhite) << d->label();
+    expectAllMarkersShown();
     expectSweetsHome(0);
-    expectAfter(Which::ThreeEach);
+    expectAfter(Deal::ThreeEach);
 }
 
 TEST_F(Deals, ThreeEachWithTheBoxUntickedLeavesTheMarkerAlone)
@@ -224,9 +229,9 @@ TEST_F(Deals, ThreeEachWithTheBoxUntickedLeavesTheMarkerAlone)
     pressNextInWaits(recorder);
     ASSERT_TRUE(scene.command3.userClick());
     for (int i = 0; i <= 62; ++i) EXPECT_FALSE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
-    EXPECT_EQ(scene.line1(2).x1(), 600);
-    EXPECT_EQ(scene.line2(2).x2(), 615);
-    expectAfter(Which::ThreeEach);
+    EXPECT_EQ(markerTick(Deal::ThreeEach).x1(), 600);
+    EXPECT_EQ(bar(Deal::ThreeEach).x2(), 615);
+    expectAfter(Deal::ThreeEach);
 }
 
 TEST_F(Deals, ASpeedChangeReachesTheNextFrameButNotTheEllipsisPhase)
@@ -259,10 +264,14 @@ TEST_F(Deals, ASpeedOfZeroProcessesEventsOnlyInTheEllipsisPhaseAndTheWait)
         EXPECT_LE(f.sweet, 33);
     }
     EXPECT_EQ(recorder.untimedPasses, 3);
-    for (int d = 0; d < 15; ++d) EXPECT_EQ(scene.shape1(d).fillColor(), kRed) << "dish " << d;
-    for (int k = 0; k < 20; ++k) EXPECT_TRUE(scene.shape2(k).visible()) << "marker " << k;
+    for (const scene::Object* d : scene.shape1.elements()) {
+        if (dealtOnto(Deal::ThreeEach, *d)) {
+            EXPECT_EQ(d->fillColor(), kRed) << d->label();
+        }
+    }
+    expectAllMarkersShown();
     expectSweetsHome(0);
-    expectAfter(Which::ThreeEach);
+    expectAfter(Deal::ThreeEach);
 }
 
 // ------------------------------------------------------------- five each
@@ -270,15 +279,17 @@ TEST_F(Deals, ASpeedOfZeroProcessesEventsOnlyInTheEllipsisPhaseAndTheWait)
 TEST_F(Deals, FiveEachDealsEverySweetWithoutStoppingAndKeepsTheThreeEachResult)
 {
     // A kept three-each result beside the deal.
-    for (int d = 0; d < 15; ++d) scene.shape1(d).setFillColor(kRed);
-    for (int k = 0; k < 20; ++k) scene.shape2(k).setVisible(true);
-    deal::moveNumberLineMarker(scene, deal::NumberLine::ThreeEach, 12240);
-    deal::moveNumberLineMarker(scene, deal::NumberLine::FiveEach, 12357);  // an earlier run
+    for (scene::Object* d : scene.shape1.elements()) {
+        if (dealtOnto(Deal::ThreeEach, *d)) d->setFillColor(kRed);
+    }
+    for (scene::Object* marker : scene.shape2.elements()) marker->setVisible(true);
+    deal::moveNumberLineMarker(scene, Deal::ThreeEach, 12240);
+    deal::moveNumberLineMarker(scene, Deal::FiveEach, 12357);  // an earlier run
     scene.check1.setValue(1);
     scene.check2.setValue(1);
 
     dealtest::FrameRecorder recorder(scene, platform);
-    recorder.onEachPass = [&] { expectRunning(Which::FiveEach); };
+    recorder.onEachPass = [&] { expectRunning(Deal::FiveEach); };
     ASSERT_TRUE(scene.command4.userClick());
 
     EXPECT_EQ(recorder.untimedPasses, 0);
@@ -306,29 +317,30 @@ TEST_F(Deals, FiveEachDealsEverySweetWithoutStoppingAndKeepsTheThreeEachResult)
         EXPECT_EQ(recorder.fiveEachMarker[static_cast<std::size_t>(sweet)], x) << sweet;
     for (int i = 0; i <= 62; ++i) EXPECT_TRUE(recorder.fiveEachMarker[static_cast<std::size_t>(i)]) << i;
     for (int i = 0; i <= 62; ++i) EXPECT_FALSE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
-    EXPECT_EQ(scene.line1(5).x1(), 12357);
-    EXPECT_EQ(scene.line2(3).x2(), 12357);
-    EXPECT_EQ(scene.line2(3).y2(), 8250);
-    EXPECT_EQ(scene.line1(2).x1(), 12240);
+    EXPECT_EQ(markerTick(Deal::FiveEach).x1(), 12357);
+    EXPECT_EQ(bar(Deal::FiveEach).x2(), 12357);
+    EXPECT_EQ(bar(Deal::FiveEach).y2(), 8250);
+    EXPECT_EQ(markerTick(Deal::ThreeEach).x1(), 12240);
 
-    for (int d = 0; d < 40; ++d) {
-        EXPECT_EQ(scene.shape1(d).fillColor(), d < 32 ? kRed : kWhite) << "dish " << d;
+    for (const scene::Object* d : scene.shape1.elements()) {
+        const bool dealt = dealtOnto(Deal::ThreeEach, *d) || dealtOnto(Deal::FiveEach, *d);
+        EXPECT_EQ(d->fillColor(), dealt ? kRed : kWhite) << d->label();
     }
-    for (int k = 0; k < 20; ++k) EXPECT_TRUE(scene.shape2(k).visible()) << "marker " << k;
+    expectAllMarkersShown();
     expectSweetsHome(0);
-    expectAfter(Which::FiveEach);
+    expectAfter(Deal::FiveEach);
 }
 
 // ------------------------------------------------------------ nested quit
 
 struct QuitCase {
-    Which which;
+    Deal which;
     int sweet;  // Quit in this sweet's fifth frame
 };
 
 void PrintTo(const QuitCase& c, std::ostream* os)
 {
-    *os << (c.which == Which::ThreeEach ? "three-each" : "five-each") << ", sweet " << c.sweet;
+    *os << scene::dealName(c.which) << ", sweet " << c.sweet;
 }
 
 class QuitDuringAGlide : public Deals, public ::testing::WithParamInterface<QuitCase> {};
@@ -344,7 +356,7 @@ TEST_P(QuitDuringAGlide, DrawsNoFurtherFrameAndRunsNothingOfTheDeal)
             scene.command2.userClick();
         }
     };
-    scene::Object& button = c.which == Which::ThreeEach ? scene.command3 : scene.command4;
+    scene::Object& button = c.which == Deal::ThreeEach ? scene.command3 : scene.command4;
     EXPECT_THROW(button.userClick(), testsupport::ProgramEnded);
 
     EXPECT_TRUE(platform.ended);
@@ -356,14 +368,14 @@ TEST_P(QuitDuringAGlide, DrawsNoFurtherFrameAndRunsNothingOfTheDeal)
     EXPECT_EQ(scene.image3(c.sweet).left(), last.left);
     EXPECT_EQ(scene.image3(c.sweet).top(), last.top);
     EXPECT_TRUE(scene.image3(c.sweet).visible());
-    const int dish = c.which == Which::ThreeEach ? c.sweet : c.sweet - 31;
+    const int dish = c.which == Deal::ThreeEach ? c.sweet : c.sweet - 31;
     EXPECT_EQ(scene.shape1(dish).fillColor(), kWhite);
     EXPECT_FALSE(scene.command1.enabled());
     EXPECT_FALSE(scene.check1.enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Deals, QuitDuringAGlide,
-                         ::testing::Values(QuitCase{Which::ThreeEach, 2}, QuitCase{Which::FiveEach, 58}));
+                         ::testing::Values(QuitCase{Deal::ThreeEach, 2}, QuitCase{Deal::FiveEach, 58}));
 
 TEST_F(Deals, QuitDuringTheWaitForNextEndsTheDeal)
 {
@@ -382,7 +394,7 @@ TEST_F(Deals, QuitDuringTheWaitForNextEndsTheDeal)
 
 struct ResetCase {
     const char* name;
-    Which which;
+    Deal which;
     int sweet;  // Initial screen in the second frame of this sweet; 43 with
                 // the three-each deal: in the wait for Next instead
     bool inNextWait;
@@ -394,20 +406,20 @@ void PrintTo(const ResetCase& c, std::ostream* os)
 }
 
 const ResetCase kResetCases[] = {
-    {"three-each, sweet 3 of the first phase", Which::ThreeEach, 3, false},
-    {"three-each, sweet 20 of the ellipsis phase", Which::ThreeEach, 20, false},
-    {"three-each, sweet 40 of the third phase", Which::ThreeEach, 40, false},
-    {"three-each, in the wait for Next", Which::ThreeEach, 43, true},
-    {"three-each, sweet 50 of the leftovers", Which::ThreeEach, 50, false},
-    {"five-each, sweet 4 of the first phase", Which::FiveEach, 4, false},
-    {"five-each, sweet 20 of the ellipsis phase", Which::FiveEach, 20, false},
-    {"five-each, sweet 58 of the last phase", Which::FiveEach, 58, false},
+    {"three-each, sweet 3 of the first phase", Deal::ThreeEach, 3, false},
+    {"three-each, sweet 20 of the ellipsis phase", Deal::ThreeEach, 20, false},
+    {"three-each, sweet 40 of the third phase", Deal::ThreeEach, 40, false},
+    {"three-each, in the wait for Next", Deal::ThreeEach, 43, true},
+    {"three-each, sweet 50 of the leftovers", Deal::ThreeEach, 50, false},
+    {"five-each, sweet 4 of the first phase", Deal::FiveEach, 4, false},
+    {"five-each, sweet 20 of the ellipsis phase", Deal::FiveEach, 20, false},
+    {"five-each, sweet 58 of the last phase", Deal::FiveEach, 58, false},
 };
 
 // The dish sweet i fills, or -1.
-int dishOf(Which which, int i)
+int dishOf(Deal which, int i)
 {
-    if (which == Which::ThreeEach) {
+    if (which == Deal::ThreeEach) {
         if (i <= 5) return i;
         if (i >= 34 && i <= 42) return i - 28;
         return -1;
@@ -435,7 +447,7 @@ TEST_P(InitialScreenDuringADeal, ResetsTheSceneAndTheDealGoesOn)
             EXPECT_TRUE(scene.command5.userClick());
         }
     });
-    scene::Object& button = c.which == Which::ThreeEach ? scene.command3 : scene.command4;
+    scene::Object& button = c.which == Deal::ThreeEach ? scene.command3 : scene.command4;
     ASSERT_TRUE(button.userClick());
     ASSERT_TRUE(reset);
 
@@ -448,22 +460,22 @@ TEST_P(InitialScreenDuringADeal, ResetsTheSceneAndTheDealGoesOn)
             EXPECT_EQ(scene.shape1(dish).fillColor(), i >= c.sweet ? kRed : kWhite) << "sweet " << i;
         }
     }
-    for (int d = 0; d < 40; ++d) {
+    for (const scene::Object* d : scene.shape1.elements()) {
         bool filled = false;
-        for (int i = c.sweet; i <= 62; ++i) filled = filled || dishOf(c.which, i) == d;
+        for (int i = c.sweet; i < scene::kSweets; ++i) filled = filled || dishOf(c.which, i) == d->index();
         if (!filled) {
-            EXPECT_EQ(scene.shape1(d).fillColor(), kWhite) << "dish " << d;
+            EXPECT_EQ(d->fillColor(), kWhite) << d->label();
         }
     }
-    for (int k = 0; k < 20; ++k) {
-        const bool shown = c.which == Which::ThreeEach && 43 + k >= c.sweet;
-        EXPECT_EQ(scene.shape2(k).visible(), shown) << "marker " << k;
+    for (const scene::Object* m : scene.shape2.elements()) {
+        const bool shown = c.which == Deal::ThreeEach && 43 + m->index() >= c.sweet;
+        EXPECT_EQ(m->visible(), shown) << m->label();
     }
     // The marker stopped with the box: last moved for the sweet before the reset.
-    const auto& marker = c.which == Which::ThreeEach ? recorder.threeEachMarker : recorder.fiveEachMarker;
+    const auto& marker = c.which == Deal::ThreeEach ? recorder.threeEachMarker : recorder.fiveEachMarker;
     for (int i = 0; i <= 62; ++i)
         EXPECT_EQ(marker[static_cast<std::size_t>(i)].has_value(), i < c.sweet) << i;
-    const scene::Object& tick = scene.line1(c.which == Which::ThreeEach ? 2 : 5);
+    const scene::Object& tick = markerTick(c.which);
     EXPECT_EQ(tick.x1(), *marker[static_cast<std::size_t>(c.sweet - 1)]);
     EXPECT_FALSE(scene.check1.ticked());
     EXPECT_FALSE(scene.check2.ticked());

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "scene/lesson_parts.h"
 #include "scene/scene.h"
 #include "support/fake_platform.h"
 
@@ -41,8 +42,8 @@ public:
 
     std::vector<Frame> frames;
     // Marker X after sweet i (the last sweet a glide hid), per number line.
-    std::array<std::optional<float>, 63> threeEachMarker{};
-    std::array<std::optional<float>, 63> fiveEachMarker{};
+    std::array<std::optional<float>, scene::kSweets> threeEachMarker{};
+    std::array<std::optional<float>, scene::kSweets> fiveEachMarker{};
     // Passes of event processing that had no deadline (the Next wait).
     long untimedPasses = 0;
     // Run on every pass after recording; the test's events between frames.
@@ -70,12 +71,15 @@ public:
             if (what == scene::Property::Geometry) lastMoved_ = object.index();
             if (what == scene::Property::Visible && !object.visible()) lastHidden_ = object.index();
         } else if (object.name() == "Line1" && what == scene::Property::Geometry && lastHidden_ >= 0) {
-            if (object.index() == 2) threeEachMarker[static_cast<std::size_t>(lastHidden_)] = object.x1();
-            if (object.index() == 5) fiveEachMarker[static_cast<std::size_t>(lastHidden_)] = object.x1();
+            const auto at = static_cast<std::size_t>(lastHidden_);
+            if (object.index() == markerTick(scene::Deal::ThreeEach)) threeEachMarker[at] = object.x1();
+            if (object.index() == markerTick(scene::Deal::FiveEach)) fiveEachMarker[at] = object.x1();
         }
     }
 
 private:
+    static int markerTick(scene::Deal deal) { return scene::partsOf(deal).numberLine.markerTick; }
+
     void onPass()
     {
         const std::optional<std::uint32_t> wakeAt = platform_.wakeAts.back();

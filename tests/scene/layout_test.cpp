@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/layout.h"
 #include "scene/palette.h"
 #include "scene/scene.h"
 
@@ -75,8 +76,10 @@ TEST_F(LayoutTest, StartsWithEveryObjectShownAndEnabledAsDesigned)
 
 TEST_F(LayoutTest, PlacesTheWindowAndItsTitle)
 {
-    EXPECT_EQ(scene::Scene::kClientWidth, 15360);
-    EXPECT_EQ(scene::Scene::kClientHeight, 10305);
+    EXPECT_EQ(scene::kClientWidth, 15360);
+    EXPECT_EQ(scene::kClientHeight, 10305);
+    EXPECT_EQ(s.form1.width(), scene::kClientWidth);
+    EXPECT_EQ(s.form1.height(), scene::kClientHeight);
     EXPECT_EQ(s.form1.backColor(), 0x00008000u);
     EXPECT_EQ(s.label1.backColor(), 0x00FFFF00u);
     EXPECT_EQ(s.label1.foreColor(), kBlue);
