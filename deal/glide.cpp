@@ -69,10 +69,9 @@ void applyPostAction(PostAction action, scene::Object& target)
 
 void moveNumberLineMarker(scene::Scene& scene, scene::Deal deal, double x)
 {
-    const scene::NumberLineParts& parts = scene::partsOf(deal).numberLine;
     const scene::Twips at = static_cast<scene::Twips>(x);
-    scene::Object& tick = scene.line1(parts.markerTick);
-    scene::Object& bar = scene.line2(parts.bar);
+    scene::Object& tick = scene::numberLineMarker(scene, deal);
+    scene::Object& bar = scene::numberLineBar(scene, deal);
     tick.setX1(at);
     tick.setX2(at);
     bar.setX2(at);

@@ -41,6 +41,7 @@ constexpr std::array<PaletteRow, 12> kPalette = {{
 }};
 
 constexpr std::array<Twips, 5> kChildLefts = {720, 1800, 4560, 5520, 6600};
+static_assert(kChildLefts.size() == kArrows, "one arrow per drawn child");
 
 struct SweetPlace {
     Twips left, top;

@@ -28,6 +28,26 @@ std::array<const Object*, 5> numberLineObjects(const Scene& scene, Deal d)
     return numberLineIn(scene, d);
 }
 
+Object& numberLineMarker(Scene& scene, Deal d)
+{
+    return scene.line1(partsOf(d).numberLine.markerTick);
+}
+
+const Object& numberLineMarker(const Scene& scene, Deal d)
+{
+    return scene.line1(partsOf(d).numberLine.markerTick);
+}
+
+Object& numberLineBar(Scene& scene, Deal d)
+{
+    return scene.line2(partsOf(d).numberLine.bar);
+}
+
+const Object& numberLineBar(const Scene& scene, Deal d)
+{
+    return scene.line2(partsOf(d).numberLine.bar);
+}
+
 Object& numberLineBox(Scene& scene, Deal d)
 {
     return d == Deal::ThreeEach ? scene.check1 : scene.check2;

@@ -61,6 +61,12 @@ constexpr const DealParts& partsOf(Deal d)
 std::array<Object*, 5> numberLineObjects(Scene& scene, Deal d);
 std::array<const Object*, 5> numberLineObjects(const Scene& scene, Deal d);
 
+// The tick that moves with every sweet, and the bar that grows to it.
+Object& numberLineMarker(Scene& scene, Deal d);
+const Object& numberLineMarker(const Scene& scene, Deal d);
+Object& numberLineBar(Scene& scene, Deal d);
+const Object& numberLineBar(const Scene& scene, Deal d);
+
 // The box that shows the deal's number line: Check1 or Check2.
 Object& numberLineBox(Scene& scene, Deal d);
 const Object& numberLineBox(const Scene& scene, Deal d);

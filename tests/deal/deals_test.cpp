@@ -119,9 +119,6 @@ protected:
         }
     }
 
-    scene::Object& markerTick(Deal deal) { return scene.line1(scene::partsOf(deal).numberLine.markerTick); }
-    scene::Object& bar(Deal deal) { return scene.line2(scene::partsOf(deal).numberLine.bar); }
-
     void expectAllMarkersShown()
     {
         for (const scene::Object* marker : scene.shape2.elements())
@@ -169,7 +166,7 @@ TEST_F(Deals, ThreeEachDealsEverySweetAndStopsOnceForNext)
             std::array<bool, 63> visible{};
             for (int i = 0; i <= 62; ++i) visible[static_cast<std::size_t>(i)] = scene.image3(i).visible();
             visibleInWait = visible;
-            markerInWait = markerTick(Deal::ThreeEach).x1();
+            markerInWait = scene::numberLineMarker(scene, Deal::ThreeEach).x1();
         }
     });
 
@@ -210,11 +207,11 @@ TEST_F(Deals, ThreeEachDealsEverySweetAndStopsOnceForNext)
         EXPECT_EQ(recorder.threeEachMarker[static_cast<std::size_t>(sweet)], x) << sweet;
     for (int i = 0; i <= 62; ++i) EXPECT_TRUE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
     for (int i = 0; i <= 62; ++i) EXPECT_FALSE(recorder.fiveEachMarker[static_cast<std::size_t>(i)]) << i;
-    EXPECT_EQ(markerTick(Deal::ThreeEach).x1(), 12240);
-    EXPECT_EQ(markerTick(Deal::ThreeEach).x2(), 12240);
-    EXPECT_EQ(bar(Deal::ThreeEach).x1(), 600);
-    EXPECT_EQ(bar(Deal::ThreeEach).x2(), 12240);
-    EXPECT_EQ(bar(Deal::ThreeEach).y2(), 1530);
+    EXPECT_EQ(scene::numberLineMarker(scene, Deal::ThreeEach).x1(), 12240);
+    EXPECT_EQ(scene::numberLineMarker(scene, Deal::ThreeEach).x2(), 12240);
+    EXPECT_EQ(scene::numberLineBar(scene, Deal::ThreeEach).x1(), 600);
+    EXPECT_EQ(scene::numberLineBar(scene, Deal::ThreeEach).x2(), 12240);
+    EXPECT_EQ(scene::numberLineBar(scene, Deal::ThreeEach).y2(), 1530);
 
     for (const scene::Object* d : scene.shape1.elements())
         EXPECT_EQ(d->fillColor(), dealtOnto(Deal::ThreeEach, *d) ? kRed : kWhite) << d->label();
@@ -229,8 +226,8 @@ TEST_F(Deals, ThreeEachWithTheBoxUntickedLeavesTheMarkerAlone)
     pressNextInWaits(recorder);
     ASSERT_TRUE(scene.command3.userClick());
     for (int i = 0; i <= 62; ++i) EXPECT_FALSE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
-    EXPECT_EQ(markerTick(Deal::ThreeEach).x1(), 600);
-    EXPECT_EQ(bar(Deal::ThreeEach).x2(), 615);
+    EXPECT_EQ(scene::numberLineMarker(scene, Deal::ThreeEach).x1(), 600);
+    EXPECT_EQ(scene::numberLineBar(scene, Deal::ThreeEach).x2(), 615);
     expectAfter(Deal::ThreeEach);
 }
 
@@ -317,10 +314,10 @@ TEST_F(Deals, FiveEachDealsEverySweetWithoutStoppingAndKeepsTheThreeEachResult)
         EXPECT_EQ(recorder.fiveEachMarker[static_cast<std::size_t>(sweet)], x) << sweet;
     for (int i = 0; i <= 62; ++i) EXPECT_TRUE(recorder.fiveEachMarker[static_cast<std::size_t>(i)]) << i;
     for (int i = 0; i <= 62; ++i) EXPECT_FALSE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
-    EXPECT_EQ(markerTick(Deal::FiveEach).x1(), 12357);
-    EXPECT_EQ(bar(Deal::FiveEach).x2(), 12357);
-    EXPECT_EQ(bar(Deal::FiveEach).y2(), 8250);
-    EXPECT_EQ(markerTick(Deal::ThreeEach).x1(), 12240);
+    EXPECT_EQ(scene::numberLineMarker(scene, Deal::FiveEach).x1(), 12357);
+    EXPECT_EQ(scene::numberLineBar(scene, Deal::FiveEach).x2(), 12357);
+    EXPECT_EQ(scene::numberLineBar(scene, Deal::FiveEach).y2(), 8250);
+    EXPECT_EQ(scene::numberLineMarker(scene, Deal::ThreeEach).x1(), 12240);
 
     for (const scene::Object* d : scene.shape1.elements()) {
         const bool dealt = dealtOnto(Deal::ThreeEach, *d) || dealtOnto(Deal::FiveEach, *d);
@@ -475,7 +472,7 @@ TEST_P(InitialScreenDuringADeal, ResetsTheSceneAndTheDealGoesOn)
     const auto& marker = c.which == Deal::ThreeEach ? recorder.threeEachMarker : recorder.fiveEachMarker;
     for (int i = 0; i <= 62; ++i)
         EXPECT_EQ(marker[static_cast<std::size_t>(i)].has_value(), i < c.sweet) << i;
-    const scene::Object& tick = markerTick(c.which);
+    const scene::Object& tick = scene::numberLineMarker(scene, c.which);
     EXPECT_EQ(tick.x1(), *marker[static_cast<std::size_t>(c.sweet - 1)]);
     EXPECT_FALSE(scene.check1.ticked());
     EXPECT_FALSE(scene.check2.ticked());

@@ -70,16 +70,16 @@ public:
         if (object.name() == "Image3") {
             if (what == scene::Property::Geometry) lastMoved_ = object.index();
             if (what == scene::Property::Visible && !object.visible()) lastHidden_ = object.index();
-        } else if (object.name() == "Line1" && what == scene::Property::Geometry && lastHidden_ >= 0) {
+        } else if (what == scene::Property::Geometry && lastHidden_ >= 0) {
             const auto at = static_cast<std::size_t>(lastHidden_);
-            if (object.index() == markerTick(scene::Deal::ThreeEach)) threeEachMarker[at] = object.x1();
-            if (object.index() == markerTick(scene::Deal::FiveEach)) fiveEachMarker[at] = object.x1();
+            if (&object == &scene::numberLineMarker(scene_, scene::Deal::ThreeEach))
+                threeEachMarker[at] = object.x1();
+            if (&object == &scene::numberLineMarker(scene_, scene::Deal::FiveEach))
+                fiveEachMarker[at] = object.x1();
         }
     }
 
 private:
-    static int markerTick(scene::Deal deal) { return scene::partsOf(deal).numberLine.markerTick; }
-
     void onPass()
     {
         const std::optional<std::uint32_t> wakeAt = platform_.wakeAts.back();

@@ -263,11 +263,10 @@ TEST(MoveNumberLineMarker, StoresXInSinglePrecisionAndKeepsTheBarLevel)
     for (const MarkerCase& c : cases) {
         SCOPED_TRACE(c.x);
         scene::Scene s;
-        const scene::NumberLineParts& parts = scene::partsOf(c.deal).numberLine;
-        s.line2(parts.bar).setY2(0);  // whatever it held, the bar ends level
+        scene::numberLineBar(s, c.deal).setY2(0);  // whatever it held, the bar ends level
         deal::moveNumberLineMarker(s, c.deal, c.x);
-        const scene::Object& tick = s.line1(parts.markerTick);
-        const scene::Object& bar = s.line2(parts.bar);
+        const scene::Object& tick = scene::numberLineMarker(s, c.deal);
+        const scene::Object& bar = scene::numberLineBar(s, c.deal);
         EXPECT_EQ(tick.x1(), c.stored);
         EXPECT_EQ(tick.x2(), c.stored);
         EXPECT_EQ(tick.y1(), c.tickTop);
@@ -278,7 +277,7 @@ TEST(MoveNumberLineMarker, StoresXInSinglePrecisionAndKeepsTheBarLevel)
         EXPECT_EQ(bar.y2(), c.barHeight);
         // The other line's marker stays where the layout put it.
         const Deal other = c.deal == Deal::ThreeEach ? Deal::FiveEach : Deal::ThreeEach;
-        EXPECT_EQ(s.line1(scene::partsOf(other).numberLine.markerTick).x1(), 600);
+        EXPECT_EQ(scene::numberLineMarker(s, other).x1(), 600);
     }
 }
 

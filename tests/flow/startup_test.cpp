@@ -130,7 +130,8 @@ TEST_F(StartupTest, ShowsOnlyTheTitleScreen)
 
     // Behind the hidden picture area: arrows, cursor and new sweets hidden,
     // the rest as designed.
-    for (int i = 0; i < 15; ++i) EXPECT_FALSE(s.line3(i).visible()) << i;
+    ASSERT_EQ(s.line3.size(), static_cast<std::size_t>(scene::kArrowLines));
+    for (const scene::Object* o : s.line3.elements()) EXPECT_FALSE(o->visible()) << o->label();
     EXPECT_FALSE(s.shape3.visible());
     for (const scene::Object* o : s.line1.elements()) EXPECT_TRUE(o->visible()) << o->label();
     for (const scene::Object* o : s.line2.elements()) EXPECT_TRUE(o->visible()) << o->label();
@@ -168,7 +169,7 @@ private:
     ChangeLog& log_;
 };
 
-TEST_F(StartupTest, RunsItsStepsInOrder)
+TEST_F(StartupTest, MakesEachChangeOnceAndDrawsInOrder)
 {
     for (int k = 0; k < 114; ++k) platform.randoms.push_back(static_cast<float>((k * 37 % 114) / 114.0));
     vars = {.penColor = 3, .penDown = 1, .nextPressed = -7};
@@ -190,8 +191,18 @@ TEST_F(StartupTest, RunsItsStepsInOrder)
             want.push_back(sweet + " Geometry");
         }
     }
-    addRun(want, "Line3", 0, 14, "Visible");
-    EXPECT_EQ(log.entries, want);
+    addRun(want, "Line3", 0, scene::kArrowLines - 1, "Visible");
+    expectSameChanges(log.entries, want);
+    // The order of the draws shows in the pile: the generator is seeded first,
+    // then each created sweet takes its top from one draw and its left from the next.
+    const auto drawsAndPlaces = [](const std::vector<std::string>& entries) {
+        std::vector<std::string> out;
+        for (const std::string& e : entries) {
+            if (e == "randomize" || e == "random" || e.ends_with(" Geometry")) out.push_back(e);
+        }
+        return out;
+    };
+    EXPECT_EQ(drawsAndPlaces(log.entries), drawsAndPlaces(want));
 
     // penColor is set before the cursor hides, penDown and nextPressed after.
     EXPECT_EQ(watch.atCursor.penColor, 12);

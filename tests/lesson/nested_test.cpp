@@ -30,12 +30,12 @@ protected:
     // Presses Initial screen once, while sweet k glides (or, with k < 0,
     // during the wait for Next); presses Next whenever asked. Returns the
     // marker position at the moment of the reset.
-    void resetDuring(int k, float* markerAtReset, int tick)
+    void resetDuring(int k, float* markerAtReset, scene::Deal deal)
     {
-        platform.onPass = [this, k, markerAtReset, tick] {
+        platform.onPass = [this, k, markerAtReset, deal] {
             if (!reset_ && (k >= 0 ? inFlight(k) : s.command6.enabled())) {
                 reset_ = true;
-                *markerAtReset = s.line1(tick).x1();
+                *markerAtReset = markerTick(deal).x1();
                 ASSERT_TRUE(s.command5.userClick());
             }
             if (s.command6.enabled()) s.command6.userClick();
@@ -46,13 +46,15 @@ protected:
 };
 
 // Initial screen pressed while sweet k of a deal glides.
+using scene::Deal;
+
 struct ResetCase {
-    int deal;  // 3 or 5
+    Deal deal;
     int k;
 };
 void PrintTo(const ResetCase& c, std::ostream* os)
 {
-    *os << c.deal << "-each deal, sweet " << c.k;
+    *os << scene::dealName(c.deal) << " deal, sweet " << c.k;
 }
 
 class InitialScreenDuringADeal : public NestedTest, public ::testing::WithParamInterface<ResetCase> {};
@@ -60,54 +62,57 @@ class InitialScreenDuringADeal : public NestedTest, public ::testing::WithParamI
 TEST_P(InitialScreenDuringADeal, ResetsTheSceneAndTheDealGoesOn)
 {
     const auto [deal, k] = GetParam();
-    const bool threeEach = deal == 3;
-    scene::Object& box = threeEach ? s.check1 : s.check2;
-    const int tick = threeEach ? 2 : 5;
+    const bool threeEach = deal == Deal::ThreeEach;
+    scene::Object& box = scene::numberLineBox(s, deal);
     click(s.command1);
     click(box);
     float markerAtReset = 0;
-    resetDuring(k, &markerAtReset, tick);
+    resetDuring(k, &markerAtReset, deal);
     ASSERT_TRUE(click(threeEach ? s.command3 : s.command4));
     ASSERT_TRUE(reset_);
 
     expectState(threeEach ? ScreenState::AfterThreeEach : ScreenState::AfterFiveEach);
     // The sweets dealt before the reset stand in the pile again.
-    for (int i = 0; i < 63; ++i) EXPECT_EQ(s.image3(i).visible(), i < k) << "sweet " << i;
+    for (int i = 0; i < scene::kSweets; ++i) EXPECT_EQ(s.image3(i).visible(), i < k) << "sweet " << i;
     EXPECT_TRUE(sweetsAtPile());
     // The sweet in flight and every later one still leave their mark.
-    for (int i = 0; i < 63; ++i) {
+    for (int i = 0; i < scene::kSweets; ++i) {
         const int dish = threeEach ? threeEachDish(i) : fiveEachDish(i);
         if (dish >= 0) {
             EXPECT_EQ(s.shape1(dish).fillColor() == kRed, i >= k) << "dish " << dish;
         }
     }
     if (threeEach) {
-        for (int m = 0; m < 20; ++m) EXPECT_EQ(s.shape2(m).visible(), 43 + m >= k) << "marker " << m;
+        for (const scene::Object* m : s.shape2.elements()) {
+            EXPECT_EQ(m->visible(), 43 + m->index() >= k) << m->label();
+        }
     }
-    EXPECT_EQ(redDishes(32, 39), 0);
+    EXPECT_EQ(redUndealtDishes(), 0);
     EXPECT_FALSE(box.ticked());
-    EXPECT_FALSE(s.line1(tick).visible());
-    EXPECT_FALSE(s.line2(threeEach ? 2 : 3).visible());
-    EXPECT_EQ(s.line1(tick).x1(), markerAtReset) << "the marker stops where the reset found it";
+    EXPECT_FALSE(markerTick(deal).visible());
+    EXPECT_FALSE(bar(deal).visible());
+    EXPECT_EQ(markerTick(deal).x1(), markerAtReset) << "the marker stops where the reset found it";
 }
 
 // One sweet of each phase of each deal, the first and the last among them.
 INSTANTIATE_TEST_SUITE_P(SweetOfEachPhase, InitialScreenDuringADeal,
-                         ::testing::Values(ResetCase{3, 0}, ResetCase{3, 3}, ResetCase{3, 20},
-                                           ResetCase{3, 38}, ResetCase{3, 50}, ResetCase{3, 62},
-                                           ResetCase{5, 0}, ResetCase{5, 4}, ResetCase{5, 30},
-                                           ResetCase{5, 58}, ResetCase{5, 62}));
+                         ::testing::Values(ResetCase{Deal::ThreeEach, 0}, ResetCase{Deal::ThreeEach, 3},
+                                           ResetCase{Deal::ThreeEach, 20}, ResetCase{Deal::ThreeEach, 38},
+                                           ResetCase{Deal::ThreeEach, 50}, ResetCase{Deal::ThreeEach, 62},
+                                           ResetCase{Deal::FiveEach, 0}, ResetCase{Deal::FiveEach, 4},
+                                           ResetCase{Deal::FiveEach, 30}, ResetCase{Deal::FiveEach, 58},
+                                           ResetCase{Deal::FiveEach, 62}));
 
 TEST_F(NestedTest, InitialScreenDuringTheWaitForNextLeavesThePileForTheLeftovers)
 {
     click(s.command1);
     float markerAtReset = 0;
-    resetDuring(-1, &markerAtReset, 2);
+    resetDuring(-1, &markerAtReset, Deal::ThreeEach);
     click(s.command3);
     ASSERT_TRUE(reset_);
-    for (int i = 0; i < 63; ++i) EXPECT_EQ(s.image3(i).visible(), i < 43) << "sweet " << i;
-    EXPECT_EQ(redDishes(0, 14), 0);
-    EXPECT_EQ(shownMarkers(), 20);
+    for (int i = 0; i < scene::kSweets; ++i) EXPECT_EQ(s.image3(i).visible(), i < 43) << "sweet " << i;
+    EXPECT_EQ(redDishes(Deal::ThreeEach), 0);
+    EXPECT_EQ(shownMarkers(), kThreeEachMarkers);
     expectState(ScreenState::AfterThreeEach);
 }
 
@@ -196,7 +201,7 @@ TEST_F(NestedTest, AZeroSpeedRunsFramesWithoutProcessingEventsButTheMiddlePhaseS
     EXPECT_EQ(passesDuringSweet0, 0);
     EXPECT_GT(passesDuringSweet10, 0);
     expectState(ScreenState::AfterThreeEach);
-    EXPECT_EQ(shownMarkers(), 20);
+    EXPECT_EQ(shownMarkers(), kThreeEachMarkers);
 }
 
 }  // namespace
