@@ -126,21 +126,19 @@ void addNumberLine(std::vector<LayoutEntry>& c, const NumberLinePlace& place)
     line("Line2", parts.bar, kRed, left, place.barY, left + kTwipsPerPixel, place.barY);
 }
 
-std::vector<LayoutEntry> buildCatalogue()
+void addButton(std::vector<LayoutEntry>& c, std::string_view name, Twips l, Twips t, Twips w, Twips h,
+               std::string_view caption, Font font)
 {
-    std::vector<LayoutEntry> c;
-    const auto button = [&](std::string_view name, Twips l, Twips t, Twips w, Twips h,
-                            std::string_view caption, Font font) {
-        c.push_back({.name = name,
-                     .kind = Kind::CommandButton,
-                     .props = {.left = l,
-                               .top = t,
-                               .width = w,
-                               .height = h,
-                               .caption = std::string(caption),
-                               .font = font}});
-    };
+    c.push_back(
+        {.name = name,
+         .kind = Kind::CommandButton,
+         .props = {
+             .left = l, .top = t, .width = w, .height = h, .caption = std::string(caption), .font = font}});
+}
 
+// The window, its title and the lesson buttons and boxes.
+void addTitleAndLessonControls(std::vector<LayoutEntry>& c)
+{
     c.push_back(
         {.name = "Form1",
          .kind = Kind::Window,
@@ -157,9 +155,9 @@ std::vector<LayoutEntry> buildCatalogue()
                            .foreColor = kBlue,
                            .backColor = kCyan,
                            .autoSize = true}});
-    button("Command5", 4200, 120, 1215, 495, "初期画面", pt(12));
-    button("Command1", 5520, 120, 1335, 495, "スタート", pt(14.25f));
-    button("Command3", 7320, 120, 1215, 495, "３個ずつ", pt(12));
+    addButton(c, "Command5", 4200, 120, 1215, 495, "初期画面", pt(12));
+    addButton(c, "Command1", 5520, 120, 1335, 495, "スタート", pt(14.25f));
+    addButton(c, "Command3", 7320, 120, 1215, 495, "３個ずつ", pt(12));
     c.push_back({.name = "Check1",
                  .kind = Kind::CheckBox,
                  .props = {.left = 8640,
@@ -169,8 +167,8 @@ std::vector<LayoutEntry> buildCatalogue()
                            .caption = "数直線",
                            .foreColor = kWhite,
                            .backColor = kDarkGreen}});
-    button("Command6", 9480, 200, 495, 420, "次", pt(12));
-    button("Command4", 10320, 120, 1215, 495, "５個ずつ", pt(12));
+    addButton(c, "Command6", 9480, 200, 495, 420, "次", pt(12));
+    addButton(c, "Command4", 10320, 120, 1215, 495, "５個ずつ", pt(12));
     c.push_back({.name = "Check2",
                  .kind = Kind::CheckBox,
                  .props = {.left = 11640,
@@ -180,7 +178,12 @@ std::vector<LayoutEntry> buildCatalogue()
                            .caption = "数直線",
                            .foreColor = kWhite,
                            .backColor = kDarkGreen}});
-    button("Command7", 12480, 200, 735, 420, "対応", pt(12));
+    addButton(c, "Command7", 12480, 200, 735, 420, "対応", pt(12));
+}
+
+// The speed box, Quit, the title picture and the picture area.
+void addSpeedQuitAndPictureAreas(std::vector<LayoutEntry>& c)
+{
     c.push_back({.name = "Label3",
                  .kind = Kind::Label,
                  .props = {.left = 13560,
@@ -199,7 +202,7 @@ std::vector<LayoutEntry> buildCatalogue()
                            .height = 300,
                            .text = "10",
                            .entries = {" 1", " 5", "10", "20", "50"}}});
-    button("Command2", 14280, 120, 855, 495, "終了", Font{});
+    addButton(c, "Command2", 14280, 120, 855, 495, "終了", Font{});
     c.push_back(
         {.name = "Image1",
          .kind = Kind::Image,
@@ -207,8 +210,11 @@ std::vector<LayoutEntry> buildCatalogue()
     c.push_back({.name = "gamen",
                  .kind = Kind::PictureArea,
                  .props = {.left = 240, .top = 840, .width = 14895, .height = 9255, .backColor = kWhite}});
+}
 
-    // Inside the picture area.
+// Inside the picture area: the pen palette, its row labels and the eraser ring.
+void addPenPalette(std::vector<LayoutEntry>& c)
+{
     for (std::size_t i = 0; i < kPalette.size(); ++i) {
         const PaletteRow& r = kPalette[i];
         c.push_back({.name = "Option1",
@@ -250,6 +256,11 @@ std::vector<LayoutEntry> buildCatalogue()
                  .kind = Kind::Circle,
                  .container = Container::Gamen,
                  .props = {.left = 14280, .top = 600, .width = 495, .height = 375, .borderWidth = 1}});
+}
+
+// The drawn children and the designed sweets.
+void addChildrenAndSweets(std::vector<LayoutEntry>& c)
+{
     for (std::size_t i = 0; i < kChildLefts.size(); ++i) {
         c.push_back({.name = "Image2",
                      .index = static_cast<std::int16_t>(i),
@@ -273,6 +284,11 @@ std::vector<LayoutEntry> buildCatalogue()
                                .height = 750,
                                .picture = kSweetPlaces[i].picture}});
     }
+}
+
+// The dishes and the leftover markers.
+void addDishesAndMarkers(std::vector<LayoutEntry>& c)
+{
     for (std::size_t i = 0; i < kDishLefts.size(); ++i) {
         c.push_back({.name = "Shape1",
                      .index = static_cast<std::int16_t>(i),
@@ -302,6 +318,11 @@ std::vector<LayoutEntry> buildCatalogue()
                                .fillSolid = true,
                                .fillColor = kRed}});
     }
+}
+
+// The ellipses, the number lines and the arrows.
+void addEllipsesLinesAndArrows(std::vector<LayoutEntry>& c)
+{
     for (std::size_t i = 0; i < kEllipses.size(); ++i) {
         const Ellipsis& e = kEllipses[i];
         c.push_back({.name = "Label2",
@@ -334,6 +355,17 @@ std::vector<LayoutEntry> buildCatalogue()
                                    .borderWidth = 3}});
         }
     }
+}
+
+std::vector<LayoutEntry> buildCatalogue()
+{
+    std::vector<LayoutEntry> c;
+    addTitleAndLessonControls(c);
+    addSpeedQuitAndPictureAreas(c);
+    addPenPalette(c);
+    addChildrenAndSweets(c);
+    addDishesAndMarkers(c);
+    addEllipsesLinesAndArrows(c);
     return c;
 }
 
