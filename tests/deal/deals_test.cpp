@@ -347,9 +347,13 @@ TEST_P(QuitDuringAGlide, DrawsNoFurtherFrameAndRunsNothingOfTheDeal)
     const QuitCase& c = GetParam();
     dealtest::FrameRecorder recorder(scene, platform);
     std::size_t framesAtQuit = 0;
+    long changesAtQuit = 0;
+    long passesAtQuit = 0;
     recorder.onEachPass = [&] {
         if (framesAtQuit == 0 && recorder.lastMoved() == c.sweet && recorder.framesOf(c.sweet) == 5) {
             framesAtQuit = recorder.frames.size();
+            changesAtQuit = recorder.changes;
+            passesAtQuit = platform.passes;
             scene.command2.userClick();
         }
     };
@@ -359,6 +363,8 @@ TEST_P(QuitDuringAGlide, DrawsNoFurtherFrameAndRunsNothingOfTheDeal)
     EXPECT_TRUE(platform.ended);
     ASSERT_GT(framesAtQuit, 0u);
     EXPECT_EQ(recorder.frames.size(), framesAtQuit);
+    EXPECT_EQ(recorder.changes, changesAtQuit) << "nothing changed after Quit";
+    EXPECT_EQ(platform.passes, passesAtQuit) << "no events were processed after Quit";
     const dealtest::Frame& last = recorder.frames.back();
     EXPECT_EQ(last.sweet, c.sweet);
     // The sweet stays where the last frame put it; no post action, no enables.
@@ -372,7 +378,8 @@ TEST_P(QuitDuringAGlide, DrawsNoFurtherFrameAndRunsNothingOfTheDeal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Deals, QuitDuringAGlide,
-                         ::testing::Values(QuitCase{Deal::ThreeEach, 2}, QuitCase{Deal::FiveEach, 58}));
+                         ::testing::Values(QuitCase{Deal::ThreeEach, 2}, QuitCase{Deal::ThreeEach, 20},
+                                           QuitCase{Deal::FiveEach, 58}));
 
 TEST_F(Deals, QuitDuringTheWaitForNextEndsTheDeal)
 {
@@ -384,7 +391,8 @@ TEST_F(Deals, QuitDuringTheWaitForNextEndsTheDeal)
     EXPECT_EQ(recorder.untimedPasses, 1);
     EXPECT_EQ(recorder.framesOf(43), 0);
     EXPECT_TRUE(scene.image3(43).visible());
-    EXPECT_FALSE(scene.shape2(0).visible());
+    for (const scene::Object* m : scene.shape2.elements())
+        EXPECT_FALSE(m->visible()) << "no leftover was dealt";
 }
 
 // ---------------------------------------------------- nested Initial screen
@@ -403,14 +411,20 @@ void PrintTo(const ResetCase& c, std::ostream* os)
 }
 
 const ResetCase kResetCases[] = {
+    {"three-each, the first sweet", Deal::ThreeEach, 0, false},
     {"three-each, sweet 3 of the first phase", Deal::ThreeEach, 3, false},
     {"three-each, sweet 20 of the ellipsis phase", Deal::ThreeEach, 20, false},
+    {"three-each, sweet 38 of the third phase", Deal::ThreeEach, 38, false},
     {"three-each, sweet 40 of the third phase", Deal::ThreeEach, 40, false},
     {"three-each, in the wait for Next", Deal::ThreeEach, 43, true},
     {"three-each, sweet 50 of the leftovers", Deal::ThreeEach, 50, false},
+    {"three-each, the last sweet", Deal::ThreeEach, 62, false},
+    {"five-each, the first sweet", Deal::FiveEach, 0, false},
     {"five-each, sweet 4 of the first phase", Deal::FiveEach, 4, false},
     {"five-each, sweet 20 of the ellipsis phase", Deal::FiveEach, 20, false},
+    {"five-each, sweet 30 of the ellipsis phase", Deal::FiveEach, 30, false},
     {"five-each, sweet 58 of the last phase", Deal::FiveEach, 58, false},
+    {"five-each, the last sweet", Deal::FiveEach, 62, false},
 };
 
 // The dish sweet i fills, or -1.
@@ -473,9 +487,13 @@ TEST_P(InitialScreenDuringADeal, ResetsTheSceneAndTheDealGoesOn)
     for (int i = 0; i <= 62; ++i)
         EXPECT_EQ(marker[static_cast<std::size_t>(i)].has_value(), i < c.sweet) << i;
     const scene::Object& tick = scene::numberLineMarker(scene, c.which);
-    EXPECT_EQ(tick.x1(), *marker[static_cast<std::size_t>(c.sweet - 1)]);
+    const float markerAtReset = c.sweet > 0 ? *marker[static_cast<std::size_t>(c.sweet - 1)] : 600;
+    EXPECT_EQ(tick.x1(), markerAtReset) << "the marker stops where the reset found it";
     EXPECT_FALSE(scene.check1.ticked());
     EXPECT_FALSE(scene.check2.ticked());
+    for (const scene::Object* o : scene::numberLineObjects(scene, c.which)) {
+        EXPECT_FALSE(o->visible()) << o->label() << " hidden with its box";
+    }
     expectAfter(c.which);
 }
 

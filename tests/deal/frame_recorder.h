@@ -44,6 +44,8 @@ public:
     // Marker X after sweet i (the last sweet a glide hid), per number line.
     std::array<std::optional<float>, scene::kSweets> threeEachMarker{};
     std::array<std::optional<float>, scene::kSweets> fiveEachMarker{};
+    // Every property change the scene reported.
+    long changes = 0;
     // Passes of event processing that had no deadline (the Next wait).
     long untimedPasses = 0;
     // Run on every pass after recording; the test's events between frames.
@@ -67,6 +69,7 @@ public:
 
     void objectChanged(const scene::Object& object, scene::Property what, const scene::Rect&) override
     {
+        ++changes;
         if (object.name() == "Image3") {
             if (what == scene::Property::Geometry) lastMoved_ = object.index();
             if (what == scene::Property::Visible && !object.visible()) lastHidden_ = object.index();
