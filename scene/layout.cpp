@@ -56,7 +56,7 @@ constexpr std::array<SweetPlace, kDesignedSweets> kSweetPlaces = {{
     {13560, 5640, Picture::Sweet5},
 }};
 
-// Dish lefts in index order; rows at top 2280 (0..14) and 7200 (15..39).
+// Dish lefts in index order; the first row at top 2280, the second at 7200.
 constexpr std::array<Twips, 40> kDishLefts = {
     600,   840,   1080,  1560,  1800,  2040,  4560,  4800,  5040,  5520,  5760,  6000,  6480,  6720,
     6960,  600,   840,   1080,  1320,  1560,  2100,  2340,  2580,  2820,  3060,  10320, 10560, 10800,

@@ -32,8 +32,9 @@ protected:
     Deals()
     {
         platform.passLimit = 200000;
-        for (int i = 6; i <= 62; ++i) scene.createElement(scene.image3, static_cast<std::int16_t>(i));
-        for (int i = 0; i <= 62; ++i) {
+        for (int i = scene::kDesignedSweets; i < scene::kSweets; ++i)
+            scene.createElement(scene.image3, static_cast<std::int16_t>(i));
+        for (int i = 0; i < scene::kSweets; ++i) {
             scene::Object& sweet = scene.image3(i);
             if (i >= 6) {
                 sweet.setLeft(static_cast<float>(11520 + (i * 389) % 2000));
@@ -48,7 +49,7 @@ protected:
         scene.image3(60).setLeft(11520);  // on Shape2(17)'s left
         scene.image3(61).setLeft(11760);  // on Shape2(18)'s and Shape1(30)'s left
         scene.image3(62).setLeft(12000);  // on Shape2(19)'s and Shape1(31)'s left
-        for (int i = 0; i <= 62; ++i) {
+        for (int i = 0; i < scene::kSweets; ++i) {
             pileLeft[static_cast<std::size_t>(i)] = scene.image3(i).left();
             pileTop[static_cast<std::size_t>(i)] = scene.image3(i).top();
         }
@@ -111,7 +112,7 @@ protected:
     // dealt ones hidden.
     void expectSweetsHome(int firstDealt)
     {
-        for (int i = 0; i <= 62; ++i) {
+        for (int i = 0; i < scene::kSweets; ++i) {
             const scene::Object& sweet = scene.image3(i);
             EXPECT_EQ(sweet.left(), pileLeft[static_cast<std::size_t>(i)]) << "sweet " << i;
             EXPECT_EQ(sweet.top(), pileTop[static_cast<std::size_t>(i)]) << "sweet " << i;
@@ -128,8 +129,8 @@ protected:
     scene::Scene scene;
     scene::FormVariables vars;
     testsupport::FakePlatform platform;
-    std::array<float, 63> pileLeft{};
-    std::array<float, 63> pileTop{};
+    std::array<float, scene::kSweets> pileLeft{};
+    std::array<float, scene::kSweets> pileTop{};
 
 private:
     long waitPasses_ = 0;
@@ -157,14 +158,15 @@ TEST_F(Deals, ThreeEachDealsEverySweetAndStopsOnceForNext)
     scene.check1.setValue(1);
     dealtest::FrameRecorder recorder(scene, platform);
     // The pile and the marker as the wait for Next finds them.
-    std::optional<std::array<bool, 63>> visibleInWait;
+    std::optional<std::array<bool, scene::kSweets>> visibleInWait;
     float markerInWait = 0;
     pressNextInWaits(recorder, [&] {
         expectRunning(Deal::ThreeEach);
         if (!platform.wakeAts.back() && !visibleInWait) {
             EXPECT_TRUE(scene.command6.enabled());
-            std::array<bool, 63> visible{};
-            for (int i = 0; i <= 62; ++i) visible[static_cast<std::size_t>(i)] = scene.image3(i).visible();
+            std::array<bool, scene::kSweets> visible{};
+            for (int i = 0; i < scene::kSweets; ++i)
+                visible[static_cast<std::size_t>(i)] = scene.image3(i).visible();
             visibleInWait = visible;
             markerInWait = scene::numberLineMarker(scene, Deal::ThreeEach).x1();
         }
@@ -174,7 +176,8 @@ TEST_F(Deals, ThreeEachDealsEverySweetAndStopsOnceForNext)
 
     ASSERT_TRUE(visibleInWait);
     EXPECT_EQ(recorder.untimedPasses, 3);
-    for (int i = 0; i <= 62; ++i) EXPECT_EQ((*visibleInWait)[static_cast<std::size_t>(i)], i >= 43) << i;
+    for (int i = 0; i < scene::kSweets; ++i)
+        EXPECT_EQ((*visibleInWait)[static_cast<std::size_t>(i)], i >= 43) << i;
     EXPECT_EQ(markerInWait, 7440);
 
     // Frames: designed places are multiples of 10 from their dishes; the
@@ -205,8 +208,10 @@ TEST_F(Deals, ThreeEachDealsEverySweetAndStopsOnceForNext)
                                            {62, 12240}};
     for (const auto& [sweet, x] : marks)
         EXPECT_EQ(recorder.threeEachMarker[static_cast<std::size_t>(sweet)], x) << sweet;
-    for (int i = 0; i <= 62; ++i) EXPECT_TRUE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
-    for (int i = 0; i <= 62; ++i) EXPECT_FALSE(recorder.fiveEachMarker[static_cast<std::size_t>(i)]) << i;
+    for (int i = 0; i < scene::kSweets; ++i)
+        EXPECT_TRUE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
+    for (int i = 0; i < scene::kSweets; ++i)
+        EXPECT_FALSE(recorder.fiveEachMarker[static_cast<std::size_t>(i)]) << i;
     EXPECT_EQ(scene::numberLineMarker(scene, Deal::ThreeEach).x1(), 12240);
     EXPECT_EQ(scene::numberLineMarker(scene, Deal::ThreeEach).x2(), 12240);
     EXPECT_EQ(scene::numberLineBar(scene, Deal::ThreeEach).x1(), 600);
@@ -225,7 +230,8 @@ TEST_F(Deals, ThreeEachWithTheBoxUntickedLeavesTheMarkerAlone)
     dealtest::FrameRecorder recorder(scene, platform);
     pressNextInWaits(recorder);
     ASSERT_TRUE(scene.command3.userClick());
-    for (int i = 0; i <= 62; ++i) EXPECT_FALSE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
+    for (int i = 0; i < scene::kSweets; ++i)
+        EXPECT_FALSE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
     EXPECT_EQ(scene::numberLineMarker(scene, Deal::ThreeEach).x1(), 600);
     EXPECT_EQ(scene::numberLineBar(scene, Deal::ThreeEach).x2(), 615);
     expectAfter(Deal::ThreeEach);
@@ -312,8 +318,10 @@ TEST_F(Deals, FiveEachDealsEverySweetWithoutStoppingAndKeepsTheThreeEachResult)
                                            {62, 12357}};
     for (const auto& [sweet, x] : marks)
         EXPECT_EQ(recorder.fiveEachMarker[static_cast<std::size_t>(sweet)], x) << sweet;
-    for (int i = 0; i <= 62; ++i) EXPECT_TRUE(recorder.fiveEachMarker[static_cast<std::size_t>(i)]) << i;
-    for (int i = 0; i <= 62; ++i) EXPECT_FALSE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
+    for (int i = 0; i < scene::kSweets; ++i)
+        EXPECT_TRUE(recorder.fiveEachMarker[static_cast<std::size_t>(i)]) << i;
+    for (int i = 0; i < scene::kSweets; ++i)
+        EXPECT_FALSE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
     EXPECT_EQ(scene::numberLineMarker(scene, Deal::FiveEach).x1(), 12357);
     EXPECT_EQ(scene::numberLineBar(scene, Deal::FiveEach).x2(), 12357);
     EXPECT_EQ(scene::numberLineBar(scene, Deal::FiveEach).y2(), 8250);
@@ -465,7 +473,7 @@ TEST_P(InitialScreenDuringADeal, ResetsTheSceneAndTheDealGoesOn)
     // The dealt sweets are back in view; the sweet in flight and every later
     // one were dealt and hidden.
     expectSweetsHome(c.sweet);
-    for (int i = 0; i <= 62; ++i) {
+    for (int i = 0; i < scene::kSweets; ++i) {
         const int dish = dishOf(c.which, i);
         if (dish >= 0) {
             EXPECT_EQ(scene.shape1(dish).fillColor(), i >= c.sweet ? kRed : kWhite) << "sweet " << i;
@@ -484,7 +492,7 @@ TEST_P(InitialScreenDuringADeal, ResetsTheSceneAndTheDealGoesOn)
     }
     // The marker stopped with the box: last moved for the sweet before the reset.
     const auto& marker = c.which == Deal::ThreeEach ? recorder.threeEachMarker : recorder.fiveEachMarker;
-    for (int i = 0; i <= 62; ++i)
+    for (int i = 0; i < scene::kSweets; ++i)
         EXPECT_EQ(marker[static_cast<std::size_t>(i)].has_value(), i < c.sweet) << i;
     const scene::Object& tick = scene::numberLineMarker(scene, c.which);
     const float markerAtReset = c.sweet > 0 ? *marker[static_cast<std::size_t>(c.sweet - 1)] : 600;

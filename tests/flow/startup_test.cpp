@@ -50,7 +50,7 @@ TEST_F(StartupTest, PlacesEachCreatedSweetFromItsOwnPairOfDraws)
     EXPECT_TRUE(platform.randoms.empty()) << "start-up draws exactly 114 numbers";
     EXPECT_EQ(platform.randomizeCalls, 1);
     EXPECT_EQ(s.image3.size(), 63u);
-    for (int i = 6; i <= 62; ++i) {
+    for (int i = scene::kDesignedSweets; i < scene::kSweets; ++i) {
         SCOPED_TRACE(testing::Message() << "Image3(" << i << ")");
         const scene::Object& sweet = s.image3(i);
         const auto k = static_cast<std::size_t>(2 * (i - 6));
@@ -182,7 +182,7 @@ TEST_F(StartupTest, MakesEachChangeOnceAndDrawsInOrder)
                                      "Command3 Visible", "Command4 Visible", "Command5 Visible",
                                      "Command6 Visible", "Command7 Visible", "Check1 Visible",
                                      "Check2 Visible",   "Shape3 Visible"};
-    for (int i = 6; i <= 62; ++i) {
+    for (int i = scene::kDesignedSweets; i < scene::kSweets; ++i) {
         const std::string sweet = "Image3(" + std::to_string(i) + ")";
         // A copy of sweet 0 already shows sweet 0's picture.
         if (i % 6 != 0) want.push_back(sweet + " Picture");
