@@ -3,7 +3,8 @@
 # Installs the Debian packages of the named groups, skipping those already
 # present. Safe to run again. Usage: scripts/setup.sh [group ...]
 #   run   what building and running the program need (the default)
-#   test  the test tools on top: GoogleTest, Google Benchmark, Xvfb and friends
+#   test  the test tools on top: GoogleTest, Google Benchmark, Xvfb and friends,
+#         clang-format and clang-tidy
 set -euo pipefail
 
 run_packages=(
@@ -16,6 +17,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the end-to-end test: a real X server, a driver and screenshots
   xvfb xauth xdotool imagemagick x11-utils libx11-dev
+  # the style and lint checks
+  clang-format clang-tidy
 )
 
 groups=("$@")

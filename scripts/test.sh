@@ -26,4 +26,9 @@ if [ "$quick" -eq 0 ]; then
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
     run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DICHIJI_SANITIZE=ON -DICHIJI_BENCH=OFF
 fi
+
+# Habits the tree keeps: formatted as .clang-format says, no clang-tidy finding.
+scripts/check-style.sh
+scripts/check-tidy.sh build-test
+
 echo "All tests passed."

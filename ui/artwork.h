@@ -17,8 +17,12 @@ class QSvgRenderer;
 
 namespace ui {
 
-// Resource path of a picture's artwork (":/artwork/sweet3.svg").
+// Resource path of a picture's artwork (":/artwork/sweet3.svg"), empty for
+// Picture::None.
 QString artworkPath(scene::Picture picture);
+
+// Size of a picture's artwork in design pixels, empty for Picture::None.
+QSize naturalSize(scene::Picture picture);
 
 // The program's icon, rendered at the usual icon sizes.
 QIcon programIcon();

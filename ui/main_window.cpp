@@ -79,6 +79,8 @@ MainWindow::~MainWindow()
     lesson_.scene.setObserver(nullptr);
 }
 
+// To be split into one binding per control kind when the window is thinned.
+// NOLINTNEXTLINE(readability-function-size)
 void MainWindow::buildWidgets()
 {
     scene::Scene& s = lesson_.scene;

@@ -6,13 +6,14 @@
 // types here: the arithmetic is tested on its own.
 #pragma once
 
+#include "scene/layout.h"
 #include "scene/types.h"
 
 namespace ui {
 
-// The design size of the window's client area, pixels at 96 dpi.
-inline constexpr int kDesignWidth = 1024;
-inline constexpr int kDesignHeight = 687;
+// The design size of the window's client area, pixels at 96 dpi (1024 x 687).
+inline constexpr int kDesignWidth = static_cast<int>(scene::kClientWidth / scene::kTwipsPerPixel);
+inline constexpr int kDesignHeight = static_cast<int>(scene::kClientHeight / scene::kTwipsPerPixel);
 
 // The smallest scale the window may shrink to, so that a mapping never
 // divides by zero however small the client area becomes.
@@ -56,9 +57,6 @@ public:
     double scale() const { return scale_; }
     double originX() const { return originX_; }
     double originY() const { return originY_; }
-
-    // The same scale measured from another origin (a container's interior).
-    Viewport withOrigin(double originX, double originY) const { return {scale_, originX, originY}; }
 
     // Lengths: twips to logical pixels and back.
     double lengthToPixels(scene::Twips twips) const { return twips * scale_ / scene::kTwipsPerPixel; }

@@ -78,6 +78,37 @@ TEST_F(SceneTest, CreatesFromTheLowestIndexWhenTheArrayDoesNotStartAtZero)
     EXPECT_FALSE(created.visible());
 }
 
+TEST_F(SceneTest, ACreatedElementHasEveryPropertyOfItsModelButVisible)
+{
+    // Run-time state too: a copy takes the model as it stands now.
+    s.shape1(0).setFillColor(0x000000FF);
+    s.label2(0).setCaption("・・");
+    s.line3(0).setX2(99);
+    s.line3(0).setVisible(false);
+    struct Case {
+        scene::ControlArray& array;
+        std::int16_t index;
+    };
+    const Case cases[] = {{s.option1, 12}, {s.shape1, 40}, {s.label2, 3}, {s.line3, 15}, {s.image3, 6}};
+    for (const Case& c : cases) {
+        const Object& model = c.array(c.array.lowestIndex());
+        const Object& created = s.createElement(c.array, c.index);
+        SCOPED_TRACE(created.label());
+        scene::Properties want = model.properties();
+        want.visible = false;
+        EXPECT_TRUE(created.properties() == want);
+        EXPECT_FALSE(created.visible());
+        EXPECT_EQ(created.selected(), model.selected());
+        EXPECT_EQ(created.tabIndex(), model.tabIndex());
+        EXPECT_EQ(created.fillColor(), model.fillColor());
+        EXPECT_EQ(created.caption(), model.caption());
+        EXPECT_EQ(created.x2(), model.x2());
+    }
+    // The radio button copy is marked as its model is, and takes its place in the tab order.
+    EXPECT_TRUE(s.option1(12).selected());
+    EXPECT_EQ(s.option1(12).tabIndex(), s.option1(0).tabIndex());
+}
+
 TEST_F(SceneTest, StacksCreatedSweetsBeneathTheExistingOnes)
 {
     Object& six = s.createElement(s.image3, 6);

@@ -58,8 +58,7 @@ TEST(Artwork, EveryPictureIsEmbeddedAtItsNaturalSize)
         QSvgRenderer renderer(ui::artworkPath(picture));
         SCOPED_TRACE(ui::artworkPath(picture).toStdString());
         ASSERT_TRUE(renderer.isValid());
-        const scene::PixelSize natural = scene::naturalSize(picture);
-        EXPECT_EQ(renderer.defaultSize(), QSize(natural.width, natural.height));
+        EXPECT_EQ(renderer.defaultSize(), ui::naturalSize(picture));
     }
     EXPECT_TRUE(QSvgRenderer(QStringLiteral(":/artwork/icon.svg")).isValid());
 }

@@ -131,9 +131,9 @@ TEST(ViewportPixels, CoveringRectHoldsTheBoxWithItsMargin)
     EXPECT_LT(r.width, exact.width + 6);
 }
 
-TEST(ViewportPixels, WithOriginKeepsTheScale)
+TEST(ViewportPixels, AnotherOriginKeepsTheScale)
 {
-    const Viewport v = Viewport::fit(1536, 1200).withOrigin(3, 3);
+    const Viewport v(Viewport::fit(1536, 1200).scale(), 3, 3);
     EXPECT_DOUBLE_EQ(v.scale(), 1.5);
     EXPECT_DOUBLE_EQ(v.xToPixels(600), 63);
     EXPECT_FLOAT_EQ(v.yToTwips(3), 0);
