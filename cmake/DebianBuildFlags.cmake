@@ -21,7 +21,9 @@ if(ICHIJI_PACKAGER)
       OUTPUT_VARIABLE ichiji_deb_${kind} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
   # Before the build type's flags, so the chosen optimisation level stays.
-  string(APPEND CMAKE_CXX_FLAGS " ${ichiji_deb_CPPFLAGS} ${ichiji_deb_CXXFLAGS}")
+  # The build folder's name must not reach the binary (its build id) either.
+  string(APPEND CMAKE_CXX_FLAGS " ${ichiji_deb_CPPFLAGS} ${ichiji_deb_CXXFLAGS}"
+         " -ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
   string(APPEND CMAKE_EXE_LINKER_FLAGS " ${ichiji_deb_LDFLAGS}")
   message(STATUS "Package build for ${ICHIJI_PACKAGER}, with dpkg-buildflags' hardening")
 endif()

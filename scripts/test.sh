@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test twice: once in a
 # normal build with warnings as errors, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer. `--quick` skips the sanitizer build.
+# UndefinedBehaviorSanitizer, then checks the Debian package. `--quick` skips
+# the sanitizer build and the package check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,5 +26,9 @@ if [ "$quick" -eq 0 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
     run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DICHIJI_SANITIZE=ON -DICHIJI_BENCH=OFF
+fi
+# The Debian package: two builds byte-identical, lintian and appstream clean.
+if [ "$quick" -eq 0 ]; then
+  scripts/check-package.sh --lint
 fi
 echo "All tests passed."
