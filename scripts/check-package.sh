@@ -117,17 +117,17 @@ rm -rf "$root"
 t0=$(date +%s)
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
   { tail -n 20 "$work/debootstrap.log"; fail "debootstrap"; }
-echo "a minimal Debian 12 root in $(seconds "$t0") s, $(du -sm "$root" | cut -f1) MB"
+echo "a minimal Debian 12 root in $(seconds "$t0") s, $(du -smx "$root" | cut -f1) MB"
 mount -t proc proc "$root/proc"
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
 
 step "installing $name"
 cp "$deb" "$root/tmp/"
 t0=$(date +%s)
-before=$(du -sm "$root" | cut -f1)
+before=$(du -smx "$root" | cut -f1)
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "/tmp/$name" \
   >"$work/install.log" 2>&1 || { tail -n 30 "$work/install.log"; fail "apt-get install"; }
-echo "installed with its dependencies in $(seconds "$t0") s, $(( $(du -sm "$root" | cut -f1) - before )) MB more"
+echo "installed with its dependencies in $(seconds "$t0") s, $(( $(du -smx "$root" | cut -f1) - before )) MB more"
 in_root dpkg -L ichiji >"$work/files.txt"
 
 step "starting it under Xvfb"
@@ -142,7 +142,8 @@ for _ in $(seq 1 50); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>
 export DISPLAY=$display
 
 # Starts a program (in the root or not) with stderr to $1.err, waits for its
-# window and leaves $pid, $win and the start-up time in $start_ms.
+# window (by its caption: one program at a time runs on this display) and
+# leaves $pid, $win and the start-up time in $start_ms.
 launch() {
   local tag=$1; shift
   local t
@@ -151,7 +152,7 @@ launch() {
   pid=$!
   win=""
   for _ in $(seq 1 1000); do
-    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+    win=$(xdotool search --onlyvisible --name "by Quillbrook" 2>/dev/null | head -n 1 || true)
     [ -n "$win" ] && break
     kill -0 "$pid" 2>/dev/null || { cat "$work/$tag.err"; fail "$tag: the program ended before its window appeared"; }
     sleep 0.01
@@ -193,8 +194,8 @@ pixels=$(identify -format '%[fx:w*h]' "$work/root.png")
 same=$(differing "$work/root.png" "$work/here.png")
 boxes=$(differing "$work/root.png" "$work/boxes.png")
 echo "pixels differing from this machine's rendering: $same of $pixels; from the boxes: $boxes"
-[ "$same" -le $((pixels / 200)) ] || fail "the installed program renders differently ($same pixels)"
 [ "$boxes" -ge 500 ] || fail "the comparison cannot tell Japanese from boxes ($boxes pixels)"
+[ "$same" -le $((boxes / 10)) ] || fail "the installed program renders differently ($same pixels)"
 
 step "purging"
 in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q ichiji >"$work/purge.log" 2>&1 ||
