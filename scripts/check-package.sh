@@ -22,8 +22,12 @@ case "${1:-}" in
   *) echo "usage: scripts/check-package.sh [--lint]" >&2; exit 2 ;;
 esac
 
+if [ "$mode" = full ] && [ "$(id -u)" -ne 0 ]; then
+  echo "check-package: the full check needs root (debootstrap, chroot, mount); --lint does not" >&2
+  exit 2
+fi
 scripts/setup.sh run package
-[ "$mode" = full ] && scripts/setup.sh test chroot
+if [ "$mode" = full ]; then scripts/setup.sh test chroot; fi
 
 work=$PWD/build-package
 packager="Package Check <package-check@example.org>"
