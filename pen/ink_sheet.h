@@ -28,6 +28,10 @@ struct InkAction {
     std::vector<InkPoint> points;
 };
 
+// The shortest distance in twips between the segments a0-a1 and b0-b1 (a
+// segment may be a single point); 0 when they cross.
+double segmentDistance(InkPoint a0, InkPoint a1, InkPoint b0, InkPoint b1);
+
 class InkObserver {
 public:
     virtual ~InkObserver() = default;
@@ -52,8 +56,9 @@ public:
     // zero length draws and records nothing.
     void drawSegment(InkPoint from, InkPoint to, scene::Color color);
     // Removes ink along the segment at the stroke width (round ends), by the
-    // same rule of continuing the open action. While no stroke is visible
-    // there is nothing to erase and nothing is recorded.
+    // same rule of continuing the open action. A segment that would open a
+    // new action but touches no visible stroke (its round-ended band does not
+    // meet a stroke's band) erases nothing and is not recorded.
     void eraseSegment(InkPoint from, InkPoint to);
     // Closes the open action: the next segment starts a new one.
     void endAction();
@@ -80,7 +85,7 @@ public:
 
 private:
     void extend(InkAction::Kind kind, InkPoint from, InkPoint to, scene::Color color);
-    bool hasVisibleStroke() const;
+    bool touchesVisibleStroke(InkPoint from, InkPoint to) const;
 
     std::vector<InkAction> done_;
     std::vector<InkAction> redo_;

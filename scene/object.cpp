@@ -85,6 +85,12 @@ void Object::setWidth(Twips v)
 {
     assign(width_, v, Property::Geometry);
 }
+void Object::fitCaption(Twips width, Twips height)
+{
+    if (!autoSize_ || kind_ != Kind::Label) return;
+    assign(width_, width, Property::Geometry);
+    assign(height_, height, Property::Geometry);
+}
 void Object::setX1(Twips v)
 {
     assign(x1_, v, Property::Geometry);

@@ -113,6 +113,9 @@ public:
     Color fillColor() const { return fillColor_; }
     void setFillColor(Color c);
     bool autoSize() const { return autoSize_; }
+    // An auto-size label takes the size of its caption, measured by the view
+    // in the font it draws with; any other object keeps its size.
+    void fitCaption(Twips width, Twips height);
 
     Picture picture() const { return picture_; }
     // Shows the same picture as `other` and takes its natural size.

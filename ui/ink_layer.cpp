@@ -43,6 +43,34 @@ void InkLayer::paint(QPainter& painter, const QRect& dirty) const
     painter.drawImage(target, image_, QRectF(source));
 }
 
+QRectF InkLayer::eraserArea(pen::InkPoint centre, int widthPx) const
+{
+    const int width = deviceWidth(widthPx);
+    const QPointF c = devicePoint(centre, width);
+    return {(c.x() - width / 2.0) / dpr_, (c.y() - width / 2.0) / dpr_, width / dpr_, width / dpr_};
+}
+
+void InkLayer::paintEraserRing(QPainter& painter, pen::InkPoint centre, int widthPx) const
+{
+    const QRectF area = eraserArea(centre, widthPx);
+    // Band widths in whole device pixels: 2 and 1 design pixels, scaled.
+    const auto band = [this, &area](double designPixels) {
+        const double device = std::max(1.0, std::round(designPixels * scale_ * dpr_));
+        return std::min(device / dpr_, area.width() / 4);
+    };
+    const double dark = band(2);
+    const double light = band(1);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(40, 40, 40), dark));
+    painter.drawEllipse(area.adjusted(dark / 2, dark / 2, -dark / 2, -dark / 2));
+    const double inner = dark + light / 2;
+    painter.setPen(QPen(QColor(Qt::white), light));
+    painter.drawEllipse(area.adjusted(inner, inner, -inner, -inner));
+    painter.restore();
+}
+
 void InkLayer::segmentAdded(const pen::InkAction& action)
 {
     if (image_.isNull() || action.points.size() < 2) return;

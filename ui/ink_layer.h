@@ -36,6 +36,15 @@ public:
     // `dirty`, whatever the amount of ink.
     void paint(QPainter& painter, const QRect& dirty) const;
 
+    // The disc an eraser of `widthPx` design pixels clears around `centre`
+    // (picture-area twips), in interior logical coordinates: exactly where
+    // an erase segment ending there clears ink.
+    QRectF eraserArea(pen::InkPoint centre, int widthPx) const;
+    // Paints the eraser's ring over the ink: its outer edge is the edge of
+    // eraserArea(), a dark band with a light inner edge, so that it shows on
+    // white paper and on ink of any colour.
+    void paintEraserRing(QPainter& painter, pen::InkPoint centre, int widthPx) const;
+
     // Told which interior rectangle (logical pixels) needs repainting: the
     // box of a new segment, or the whole interior after a reset.
     std::function<void(const QRect&)> onDirty;

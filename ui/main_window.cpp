@@ -6,25 +6,27 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
+#include <cmath>
 
+#include "ui/focus_guard.h"
 #include "ui/fonts.h"
 #include "ui/picture_area.h"
 #include "ui/scaled_style.h"
 #include "ui/scene_painter.h"
+#include "ui/speed_box.h"
 
 namespace ui {
 
 namespace {
-
-const QString kFullScreenHint = QStringLiteral("F11：全画面表示の切り替え　Esc：全画面表示を終わる");
-const QString kSpeedHint = QStringLiteral("１コマの待ち時間（数値×10ミリ秒）\n") + kFullScreenHint;
 
 QString qtext(const std::string& s)
 {
@@ -53,13 +55,18 @@ MainWindow::MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidge
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowIcon(programIcon());
-    setToolTip(kFullScreenHint);
+    // The designed light colours, whatever theme the desktop uses; the
+    // widgets made below inherit them.
+    setPalette(style_->standardPalette());
     setMinimumSize(kDesignWidth / 4, kDesignHeight / 4);
     buildWidgets();
     connectSignals();
     lesson_.scene.setObserver(this);
-    resize(kDesignWidth, kDesignHeight);
-    viewport_ = Viewport::fit(kDesignWidth, kDesignHeight);
+    fitLabelsToCaptions();
+    const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    const ClientSize first = firstClientSize(available.width(), available.height());
+    resize(first.width, first.height);
+    viewport_ = Viewport::fit(first.width, first.height);
     applyScale();
     syncAll();
 }
@@ -101,14 +108,13 @@ void MainWindow::buildWidgets()
                 break;
             }
             case scene::Kind::ComboBox: {
-                auto* combo = new QComboBox(parent);
-                combo->setEditable(true);
-                combo->setInsertPolicy(QComboBox::NoInsert);  // typing never adds entries
-                combo->setCompleter(nullptr);                 // the text is exactly what was typed
+                auto* combo = new SpeedBox(parent);
                 for (const std::string& entry : o->entries()) combo->addItem(qtext(entry));
                 combo->setEditText(qtext(o->text()));
-                combo->setToolTip(kSpeedHint);
-                combo->view();  // create the drop-down list now, so that it gets the style
+                // The drop-down list is made now, so that it gets the style;
+                // as a window of its own it takes the designed colours only
+                // when told.
+                combo->view()->window()->setPalette(palette());
                 speedBox_ = combo;
                 w = combo;
                 break;
@@ -136,6 +142,25 @@ void MainWindow::buildWidgets()
         if (w == nullptr) continue;
         if (previous != nullptr) QWidget::setTabOrder(previous, w);
         previous = w;
+    }
+
+    focusGuard_ = new FocusGuard(*this, *picture_, *speedBox_);
+    for (const auto& [o, w] : widgets_) {
+        if (qobject_cast<QAbstractButton*>(w) != nullptr) focusGuard_->guard(*w);
+    }
+}
+
+void MainWindow::fitLabelsToCaptions()
+{
+    // Measured at the design scale in whole design pixels; the font scales
+    // with the window, and so does the box.
+    for (scene::Object* o : lesson_.scene.allObjects()) {
+        if (o->kind() != scene::Kind::Label || !o->autoSize()) continue;
+        const QFontMetricsF metrics(fontFor(o->font(), 1.0, logicalDpiY()), this);
+        const double width = std::ceil(metrics.horizontalAdvance(qtext(o->caption())));
+        const double height = std::ceil(metrics.height());
+        o->fitCaption(static_cast<scene::Twips>(width * scene::kTwipsPerPixel),
+                      static_cast<scene::Twips>(height * scene::kTwipsPerPixel));
     }
 }
 
@@ -167,23 +192,13 @@ void MainWindow::connectSignals()
         }
     }
 
-    // Undo and redo of ink; while the speed box's edit field has the focus,
-    // its own editing keeps these keys.
-    struct InkKey {
-        QKeyCombination keys;
-        bool redo;
-    };
-    const InkKey inkKeys[] = {
-        {Qt::CTRL | Qt::Key_Z, false},
-        {Qt::CTRL | Qt::Key_Y, true},
-        {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, true},
-    };
-    for (const InkKey& key : inkKeys) {
+    // Undo and redo of ink, wherever the focus is (the speed box passes
+    // these keys on).
+    for (const InkKey& key : kInkKeys) {
         auto* shortcut = new QShortcut(QKeySequence(key.keys), this);
         shortcut->setContext(Qt::WindowShortcut);
         const bool redo = key.redo;
         connect(shortcut, &QShortcut::activated, this, [this, redo]() noexcept {
-            if (speedBox_ != nullptr && focusWidget() == speedBox_->lineEdit()) return;
             if (redo) {
                 lesson_.redoInk();
             } else {
@@ -212,6 +227,7 @@ void MainWindow::applyScale()
     const double scale = viewport_.scale();
     const double dpi = logicalDpiY();
     style_->setScale(scale);
+    speedBox_->setScale(scale);
     const scene::Object& gamen = lesson_.scene.gamen;
     picture_->place(toQRect(viewport_.toWholePixels(gamen.box())), scale);
     const Viewport interior = picture_->interiorMap();
@@ -239,6 +255,7 @@ void MainWindow::syncWidget(const scene::Object& o)
 {
     QWidget* w = widgetFor(o);
     if (w == nullptr) return;
+    if (!o.enabled() || !o.visible()) focusGuard_->release(*w);
     w->setEnabled(o.enabled());
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         const QSignalBlocker quiet(button);
@@ -265,7 +282,9 @@ void MainWindow::objectChanged(const scene::Object& object, scene::Property what
     if (!scene::isSceneObjectKind(object.kind())) return;
     // A hidden object that moves or changes shows nothing new.
     if (!object.visible() && what != scene::Property::Visible) return;
-    if (object.container() == scene::Container::Gamen) {
+    if (&object == &lesson_.scene.shape3) {
+        picture_->cursorMoved(before, object.paintBounds());
+    } else if (object.container() == scene::Container::Gamen) {
         picture_->objectMoved(before, object.paintBounds());
     } else {
         update(repaintRect(before, viewport_).united(repaintRect(object.paintBounds(), viewport_)));
@@ -305,19 +324,11 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // No control holds the focus at first: Tab reaches them with a visible
+    // focus frame.
     if (!focusGiven_) {
         focusGiven_ = true;
-        focusFirstControl();
-    }
-}
-
-void MainWindow::focusFirstControl()
-{
-    for (const scene::Object* o : lesson_.scene.tabOrder()) {
-        QWidget* w = widgetFor(*o);
-        if (w == nullptr || !lesson_.scene.isShown(*o) || !o->enabled()) continue;
-        w->setFocus(Qt::OtherFocusReason);
-        return;
+        focusGuard_->park();
     }
 }
 

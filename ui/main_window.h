@@ -19,13 +19,14 @@
 #include "ui/viewport.h"
 
 class QButtonGroup;
-class QComboBox;
 class QShortcut;
 
 namespace ui {
 
+class FocusGuard;
 class PictureArea;
 class ScaledStyle;
+class SpeedBox;
 
 // What the controls draw with. As a base of the window it is made before the
 // widgets and destroyed only after QWidget's destructor has deleted them.
@@ -42,7 +43,7 @@ struct WindowResources {
 class MainWindow final : private WindowResources, public QWidget, public scene::SceneObserver {
 public:
     // Builds a widget for every control of the scene; the client area starts
-    // at the design size, 1024 x 687.
+    // at the design size, 1024 x 687, shrunk to fit the screen's available area.
     MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidget* parent = nullptr);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
@@ -79,13 +80,15 @@ private:
     void connectSignals();
     void applyScale();
     void syncWidget(const scene::Object& object);
-    void focusFirstControl();
+    // Sizes the auto-size labels to their captions in the font they are drawn in.
+    void fitLabelsToCaptions();
 
     lesson::Lesson& lesson_;
     scene::Platform& platform_;
     Viewport viewport_;
     PictureArea* picture_ = nullptr;
-    QComboBox* speedBox_ = nullptr;
+    SpeedBox* speedBox_ = nullptr;
+    FocusGuard* focusGuard_ = nullptr;
     QButtonGroup* palette_ = nullptr;
     QShortcut* leaveFullScreen_ = nullptr;
     std::unordered_map<const scene::Object*, QWidget*> widgets_;

@@ -99,6 +99,19 @@ void PictureArea::objectMoved(const scene::Rect& before, const scene::Rect& afte
     update(dirty.intersected(interiorRect()));
 }
 
+QRect PictureArea::ringRect(const scene::Rect& cursorBox) const
+{
+    const pen::InkPoint centre{cursorBox.left + cursorBox.width / 2, cursorBox.top + cursorBox.height / 2};
+    const QRectF area = ink_.eraserArea(centre, lesson_.ink.strokeWidth());
+    return area.toAlignedRect().adjusted(-2, -2, 2, 2).translated(border_, border_);
+}
+
+void PictureArea::cursorMoved(const scene::Rect& before, const scene::Rect& after)
+{
+    objectMoved(before, after);
+    update(ringRect(before).united(ringRect(after)).intersected(interiorRect()));
+}
+
 scene::MouseEvent PictureArea::mouseEventAt(QPointF position, std::int16_t button,
                                             Qt::KeyboardModifiers modifiers) const
 {
@@ -154,15 +167,21 @@ void PictureArea::paintEvent(QPaintEvent* event) noexcept
 
     const PaintContext context{Viewport(scale_, 0, 0), devicePixelRatioF(),
                                static_cast<double>(logicalDpiY()), &artwork_};
+    const scene::Object& cursor = lesson_.scene.shape3;
     int painted = 0;
     for (const scene::Object* o : lesson_.scene.paintOrder()) {
-        if (!o->visible()) continue;
+        if (!o->visible() || o == &cursor) continue;
         if (!repaintRect(o->paintBounds(), context.map).intersects(dirty)) continue;
         paintObject(p, *o, context);
         ++painted;
     }
     lastPainted_ = painted;
     ink_.paint(p, dirty);
+    // The eraser's cursor is drawn as its ring, above the ink, centred where
+    // the eraser clears.
+    if (cursor.visible()) {
+        ink_.paintEraserRing(p, {lesson_.vars.lastX, lesson_.vars.lastY}, lesson_.ink.strokeWidth());
+    }
 }
 
 void PictureArea::mousePressEvent(QMouseEvent* event) noexcept

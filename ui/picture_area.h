@@ -39,6 +39,10 @@ public:
     // Repaints what a scene object covered before and covers now.
     void objectMoved(const scene::Rect& before, const scene::Rect& after);
 
+    // Repaints the eraser's ring where the eraser cursor was and is
+    // (`before` and `after` are the cursor's boxes).
+    void cursorMoved(const scene::Rect& before, const scene::Rect& after);
+
     // The pointer event for a widget position, in twips of the interior.
     scene::MouseEvent mouseEventAt(QPointF position, std::int16_t button,
                                    Qt::KeyboardModifiers modifiers) const;
@@ -59,6 +63,8 @@ protected:
 private:
     void updateInkGeometry();
     void paintBorder(QPainter& painter) const;
+    // This widget's rectangle to repaint for an eraser ring centred in `cursorBox`.
+    QRect ringRect(const scene::Rect& cursorBox) const;
 
     lesson::Lesson& lesson_;
     Artwork& artwork_;

@@ -90,6 +90,16 @@ private:
     double originY_ = 0;
 };
 
+// The first client size for a screen whose available area is `availableWidth`
+// x `availableHeight` logical pixels: the design size, shrunk at its own
+// aspect ratio until it fits (never grown), in whole pixels.
+struct ClientSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const ClientSize&, const ClientSize&) = default;
+};
+ClientSize firstClientSize(int availableWidth, int availableHeight);
+
 // Rounds a logical coordinate to the nearest device pixel.
 double snapToDevice(double logical, double devicePixelRatio);
 

@@ -369,3 +369,28 @@ TEST_F(SceneTest, HidingThePictureAreaHidesWhatIsInsideButNotItsProperties)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, OnlyAnAutoSizeLabelTakesItsCaptionsSize)
+{
+    struct Case {
+        Object* object;
+        bool fits;
+    };
+    const Case cases[] = {
+        {&s.label1, true},    {&s.label3, true},  {&s.label4(1), true}, {&s.label2(0), true},
+        {&s.command1, false}, {&s.shape3, false}, {&s.image1, false},
+    };
+    for (const Case& c : cases) {
+        const Rect before = c.object->box();
+        c.object->fitCaption(1234, 321);
+        const Rect after = c.object->box();
+        EXPECT_EQ(after.left, before.left) << c.object->label();
+        EXPECT_EQ(after.top, before.top) << c.object->label();
+        EXPECT_EQ(after.width, c.fits ? 1234 : before.width) << c.object->label();
+        EXPECT_EQ(after.height, c.fits ? 321 : before.height) << c.object->label();
+    }
+}
+
+}  // namespace

@@ -147,3 +147,26 @@ TEST(ViewportPixels, SnapsToDevicePixels)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FirstClientSize, TheDesignSizeShrunkToFitNeverGrown)
+{
+    struct Case {
+        int availableWidth, availableHeight;
+        ui::ClientSize size;
+    };
+    const Case cases[] = {
+        {1920, 1040, {1024, 687}},                          // room to spare: the design size
+        {1024, 687, {1024, 687}},  {800, 600, {800, 536}},  // width-bound
+        {640, 370, {551, 370}},                             // 1280 x 800 at twice the density, less a panel
+        {1366, 500, {745, 500}},                            // height-bound
+        {0, 0, {1024, 687}},                                // unknown screen
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::firstClientSize(c.availableWidth, c.availableHeight), c.size)
+            << c.availableWidth << "x" << c.availableHeight;
+    }
+}
+
+}  // namespace
