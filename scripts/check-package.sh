@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Checks the Debian package. Usage: scripts/check-package.sh [--lint]
 #   --lint  builds the .deb twice in fresh folders and requires identical
-#           bytes, makes sure cpack refuses to run without a maintainer, then
-#           runs lintian and appstreamcli and checks the hardening, the
-#           stripped binary and Depends (what scripts/test.sh runs)
+#           bytes, makes sure cpack refuses to run without a maintainer,
+#           runs lintian, appstreamcli and desktop-file-validate, and checks
+#           the hardening, the stripped binary and Depends (scripts/test.sh
+#           runs this)
 #   (none)  all that, then installs the package into a fresh Debian 12 root
 #           made with debootstrap (this downloads Debian packages), starts
 #           the installed program there under Xvfb, compares its screenshot
@@ -73,6 +74,7 @@ tree=$work/contents
 rm -rf "$tree" && dpkg-deb -x "$deb" "$tree"
 metainfo=$(ls "$tree"/usr/share/metainfo/*.metainfo.xml)
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli"
+desktop-file-validate "$tree/usr/share/applications/ichiji.desktop" || fail "desktop-file-validate"
 bin=$tree/usr/bin/ichiji
 file "$bin" | grep -q ", stripped" || fail "the binary is not stripped"
 readelf -d "$bin" | grep -q BIND_NOW || fail "the binary is not linked with -z now"

@@ -20,7 +20,7 @@ test_packages=(
   xvfb xauth xdotool imagemagick x11-utils libx11-dev
 )
 # cpack's Debian generator needs dpkg-shlibdeps (dpkg-dev) and file
-package_packages=(dpkg-dev file lintian appstream)
+package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 chroot_packages=(debootstrap)
 
 groups=("$@")
