@@ -5,13 +5,15 @@
 #   run   what building and running the program need (the default)
 #   test  the test tools on top: GoogleTest, Google Benchmark, Xvfb and friends,
 #         clang-format and clang-tidy
+#   package  building the Debian package with cpack and checking it
+#   chroot   the full package check's fresh Debian root
 set -euo pipefail
 
 run_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
-  # the Japanese face the captions are drawn in
-  fonts-ipafont-gothic
+  # the Japanese face the captions are drawn in, and Qt's own texts in Japanese
+  fonts-ipafont-gothic qt6-translations-l10n
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -20,6 +22,9 @@ test_packages=(
   # the style and lint checks
   clang-format clang-tidy
 )
+# cpack's Debian generator needs dpkg-shlibdeps (dpkg-dev) and file
+package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
+chroot_packages=(debootstrap)
 
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(run)
@@ -29,6 +34,8 @@ for g in "${groups[@]}"; do
   case "$g" in
     run) packages+=("${run_packages[@]}") ;;
     test) packages+=("${test_packages[@]}") ;;
+    package) packages+=("${package_packages[@]}") ;;
+    chroot) packages+=("${chroot_packages[@]}") ;;
     *) echo "setup.sh: unknown group '$g'" >&2; exit 2 ;;
   esac
 done

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test twice: once in a
 # normal build with warnings as errors, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer. `--quick` skips the sanitizer build.
+# UndefinedBehaviorSanitizer, then checks the Debian package. `--quick` skips
+# the sanitizer build and the package check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,4 +32,8 @@ fi
 scripts/check-style.sh
 scripts/check-tidy.sh build-test
 
+# The Debian package: two builds byte-identical, lintian and appstream clean.
+if [ "$quick" -eq 0 ]; then
+  scripts/check-package.sh --lint
+fi
 echo "All tests passed."

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 #include <array>
+#include <cstdio>
 
 namespace ui {
 
@@ -21,6 +22,11 @@ QString chooseFamily()
     }
     const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
     if (!japanese.isEmpty()) return japanese.front();
+    // Without a Japanese face every caption is a row of boxes: say which package mends it.
+    std::fputs(
+        "ichiji: no installed font shows Japanese, so the captions show as boxes; "
+        "install the package fonts-ipafont-gothic\n",
+        stderr);
     return QFont().family();
 }
 

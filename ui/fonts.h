@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fonts of the window: the layout's face where it is installed, otherwise a
 // close Japanese proportional Gothic face, otherwise any face that shows
-// Japanese; sizes in points at 96 dpi, scaled with the window.
+// Japanese, saying so on standard error when none does; sizes in points at
+// 96 dpi, scaled with the window.
 #pragma once
 
 #include <QFont>
