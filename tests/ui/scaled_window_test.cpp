@@ -152,8 +152,9 @@ TEST_F(WindowTest, AScreenChangeSizesTheControlsFontsAgain)
     start->setFont(ui::fontFor(s.command1.font(), window->viewport().scale(), 2 * window->logicalDpiY()));
     box->setFont(ui::fontFor(s.check1.font(), window->viewport().scale(), 2 * window->logicalDpiY()));
 
-    QEvent screenChange(QEvent::ScreenChangeInternal);
-    QApplication::sendEvent(window.get(), &screenChange);
+    QWindow* handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    emit handle->screenChanged(handle->screen());
     settle();
 
     EXPECT_DOUBLE_EQ(start->font().pointSizeF(), startFont.pointSizeF());
