@@ -62,15 +62,17 @@ void MainWindow::buildWidgets()
     palette_ = new QButtonGroup(this);
     palette_->setExclusive(true);
     const BindingContext context{*this, *picture_, *style_, *palette_, *focusGuard_};
-    std::vector<ControlBinding*> made{bindPictureArea(s.gamen, *picture_, *focusGuard_)};
+    addBinding(bindPictureArea(s.gamen, *picture_, *focusGuard_));
     for (scene::Object* o : s.allObjects()) {
-        if (ControlBinding* binding = bindControl(*o, context)) made.push_back(binding);
-    }
-    for (ControlBinding* binding : made) {
-        bindings_.push_back(binding);
-        bindingOf_[&binding->object()] = binding;
+        if (ControlBinding* binding = bindControl(*o, context)) addBinding(binding);
     }
     followTabOrder();
+}
+
+void MainWindow::addBinding(ControlBinding* binding)
+{
+    bindings_.push_back(binding);
+    bindingOf_[&binding->object()] = binding;
 }
 
 void MainWindow::followTabOrder()
@@ -212,7 +214,9 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::applyScale, Qt::UniqueConnection);
+    if (const QWindow* handle = windowHandle()) {
+        connect(handle, &QWindow::screenChanged, this, &MainWindow::applyScale, Qt::UniqueConnection);
+    }
     // No control holds the focus at first: Tab reaches them with a visible
     // focus frame.
     if (!focusGiven_) {

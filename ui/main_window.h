@@ -77,6 +77,7 @@ protected:
 
 private:
     void buildWidgets();
+    void addBinding(ControlBinding* binding);
     void followTabOrder();
     void connectSignals();
     void connectShortcuts();
