@@ -127,10 +127,8 @@ private:
 class SpeedBoxBinding final : public ControlBinding {
 public:
     SpeedBoxBinding(scene::Object& object, const BindingContext& c)
-        : ControlBinding(object, *makeBox(object, c), c.focus), box_(static_cast<SpeedBox&>(widget()))
+        : SpeedBoxBinding(object, *makeBox(object, c), c)
     {
-        dress(c.style);
-        c.focus.setTypingField(box_);
     }
     void connectUser() override
     {
@@ -153,6 +151,13 @@ protected:
     }
 
 private:
+    SpeedBoxBinding(scene::Object& object, SpeedBox& box, const BindingContext& c)
+        : ControlBinding(object, box, c.focus), box_(box)
+    {
+        dress(c.style);
+        c.focus.setTypingField(box_);
+    }
+
     static SpeedBox* makeBox(const scene::Object& object, const BindingContext& c)
     {
         auto* box = new SpeedBox(parentFor(object, c));
