@@ -14,10 +14,15 @@ bool holds(const QWidget& widget, const QWidget* focus)
 }
 }  // namespace
 
-FocusGuard::FocusGuard(QWidget& window, QWidget& pictureArea, QWidget& speedBox)
-    : QObject(&window), window_(window), pictureArea_(pictureArea), speedBox_(speedBox)
+FocusGuard::FocusGuard(QWidget& window, QWidget& pictureArea)
+    : QObject(&window), window_(window), pictureArea_(pictureArea)
 {
     window_.installEventFilter(this);  // presses on the background
+}
+
+void FocusGuard::setTypingField(QWidget& field)
+{
+    typingField_ = &field;
 }
 
 void FocusGuard::guard(QWidget& control)
@@ -43,7 +48,9 @@ void FocusGuard::park(const QWidget* leaving)
 
 bool FocusGuard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && holds(speedBox_, window_.focusWidget())) park();
+    if (event->type() == QEvent::MouseButtonPress && typingField_ != nullptr &&
+        holds(*typingField_, window_.focusWidget()))
+        park();
     return QObject::eventFilter(watched, event);
 }
 

@@ -14,7 +14,11 @@ namespace ui {
 
 class FocusGuard final : public QObject {
 public:
-    FocusGuard(QWidget& window, QWidget& pictureArea, QWidget& speedBox);
+    FocusGuard(QWidget& window, QWidget& pictureArea);
+
+    // A press on a guarded control or on the window takes the focus out of
+    // `field` (the speed box).
+    void setTypingField(QWidget& field);
 
     // `control` takes the focus from Tab only, and a press on it takes the
     // focus out of the speed box.
@@ -34,7 +38,7 @@ protected:
 private:
     QWidget& window_;
     QWidget& pictureArea_;
-    QWidget& speedBox_;
+    QWidget* typingField_ = nullptr;
 };
 
 }  // namespace ui

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scene/types.h"
-
 namespace ui {
 
 InkLayer::InkLayer(pen::InkSheet& sheet) : sheet_(sheet)
@@ -55,8 +53,7 @@ void InkLayer::paintEraserRing(QPainter& painter, pen::InkPoint centre, int widt
     const QRectF area = eraserArea(centre, widthPx);
     // Band widths in whole device pixels: 2 and 1 design pixels, scaled.
     const auto band = [this, &area](double designPixels) {
-        const double device = std::max(1.0, std::round(designPixels * scale_ * dpr_));
-        return std::min(device / dpr_, area.width() / 4);
+        return std::min(device().strokeWidth(designPixels) / dpr_, area.width() / 4);
     };
     const double dark = band(2);
     const double light = band(1);
@@ -83,12 +80,12 @@ void InkLayer::segmentAdded(const pen::InkAction& action)
     if (!onDirty) return;
     // The segment's box in logical pixels, grown by half the width and a
     // margin that covers antialiasing and the snap to pixel centres.
-    const double perTwip = scale_ / scene::kTwipsPerPixel;
-    const double grow = action.widthPx * scale_ / 2 + 2;
-    const double left = std::min(from.x, to.x) * perTwip - grow;
-    const double top = std::min(from.y, to.y) * perTwip - grow;
-    const double right = std::max(from.x, to.x) * perTwip + grow;
-    const double bottom = std::max(from.y, to.y) * perTwip + grow;
+    const Viewport map = device().map();
+    const double grow = map.designToPixels(action.widthPx) / 2 + 2;
+    const double left = map.xToPixels(std::min(from.x, to.x)) - grow;
+    const double top = map.yToPixels(std::min(from.y, to.y)) - grow;
+    const double right = map.xToPixels(std::max(from.x, to.x)) + grow;
+    const double bottom = map.yToPixels(std::max(from.y, to.y)) + grow;
     const QRect box = QRectF(QPointF(left, top), QPointF(right, bottom)).toAlignedRect() & interiorRect();
     if (!box.isEmpty()) onDirty(box);
 }
@@ -119,9 +116,7 @@ void InkLayer::drawSegment(QPainter& painter, const pen::InkAction& action, pen:
     // A 1-px line keeps square ends so that it covers its end pixels fully
     // (no half-tone dots where segments meet); wider ones end round.
     const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::SquareCap;
-    const QColor color =
-        erase ? QColor(Qt::black)
-              : QColor(scene::redOf(action.color), scene::greenOf(action.color), scene::blueOf(action.color));
+    const QColor color = erase ? QColor(Qt::black) : toQColor(action.color);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setCompositionMode(erase ? QPainter::CompositionMode_Clear
                                      : QPainter::CompositionMode_SourceOver);
@@ -129,24 +124,23 @@ void InkLayer::drawSegment(QPainter& painter, const pen::InkAction& action, pen:
     painter.drawLine(devicePoint(from, width), devicePoint(to, width));
 }
 
-int InkLayer::deviceWidth(int widthPx) const
+DeviceMap InkLayer::device() const
 {
-    return std::max(1, static_cast<int>(std::lround(widthPx * scale_ * dpr_)));
+    return {Viewport(scale_, 0, 0), dpr_};
 }
 
-// Odd widths are centred on a pixel centre and even widths on a pixel edge,
-// so that a horizontal or vertical line covers whole pixels only: crisp at
-// its exact width, while antialiasing still smooths diagonals.
+int InkLayer::deviceWidth(int widthPx) const
+{
+    return device().strokeWidth(widthPx);
+}
+
+// On the same device grid as the scene's lines: crisp at its exact width,
+// while antialiasing still smooths diagonals.
 QPointF InkLayer::devicePoint(pen::InkPoint p, int deviceWidth) const
 {
-    // Divide last: a whole pixel in twips maps to a whole device pixel, and
-    // the small bias keeps a rounding error from dropping a pixel.
-    const double devicePerPixel = scale_ * dpr_;
-    const auto snap = [deviceWidth, devicePerPixel](scene::Twips twips) {
-        const double v = twips * devicePerPixel / scene::kTwipsPerPixel + 1e-6;
-        return deviceWidth % 2 == 1 ? std::floor(v) + 0.5 : std::round(v);
-    };
-    return {snap(p.x), snap(p.y)};
+    const DeviceMap d = device();
+    return {DeviceMap::strokeCentre(d.xToDevice(p.x), deviceWidth),
+            DeviceMap::strokeCentre(d.yToDevice(p.y), deviceWidth)};
 }
 
 }  // namespace ui

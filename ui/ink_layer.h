@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "pen/ink_sheet.h"
+#include "ui/device_map.h"
 
 class QPainter;
 
@@ -59,6 +60,8 @@ private:
     void drawSegment(QPainter& painter, const pen::InkAction& action, pen::InkPoint from,
                      pen::InkPoint to) const;
     void redrawAll();
+    // Twips of the interior to device pixels of the image.
+    DeviceMap device() const;
     int deviceWidth(int widthPx) const;
     QPointF devicePoint(pen::InkPoint p, int deviceWidth) const;
     QRect interiorRect() const { return {QPoint(0, 0), interior_}; }

@@ -1,22 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main_window.h"
 
-#include <QAbstractItemView>
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFontMetricsF>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QWindow>
 #include <cmath>
 
+#include "ui/control_binding.h"
 #include "ui/focus_guard.h"
 #include "ui/fonts.h"
 #include "ui/picture_area.h"
@@ -25,27 +21,6 @@
 #include "ui/speed_box.h"
 
 namespace ui {
-
-namespace {
-
-QString qtext(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-QRect toQRect(const IntRect& r)
-{
-    return {r.left, r.top, r.width, r.height};
-}
-
-// Gives `widget` and every widget inside it the scaled style.
-void applyStyle(QWidget* widget, QStyle* style)
-{
-    widget->setStyle(style);
-    for (QWidget* child : widget->findChildren<QWidget*>()) child->setStyle(style);
-}
-
-}  // namespace
 
 MainWindow::MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidget* parent)
     : QWidget(parent),
@@ -79,76 +54,35 @@ MainWindow::~MainWindow()
     lesson_.scene.setObserver(nullptr);
 }
 
-// To be split into one binding per control kind when the window is thinned.
-// NOLINTNEXTLINE(readability-function-size)
 void MainWindow::buildWidgets()
 {
     scene::Scene& s = lesson_.scene;
-    picture_ = new PictureArea(lesson_, artwork_, this);
-    widgets_[&s.gamen] = picture_;
+    picture_ = new PictureArea(s, lesson_.ink, lesson_.vars, artwork_, this);
+    focusGuard_ = new FocusGuard(*this, *picture_);
     palette_ = new QButtonGroup(this);
     palette_->setExclusive(true);
-
+    const BindingContext context{*this, *picture_, *style_, *palette_, *focusGuard_};
+    addBinding(bindPictureArea(s.gamen, *picture_, *focusGuard_));
     for (scene::Object* o : s.allObjects()) {
-        QWidget* parent = o->container() == scene::Container::Gamen ? static_cast<QWidget*>(picture_) : this;
-        QWidget* w = nullptr;
-        switch (o->kind()) {
-            case scene::Kind::CommandButton:
-                w = new QPushButton(parent);
-                break;
-            case scene::Kind::CheckBox:
-                w = new QCheckBox(parent);
-                break;
-            case scene::Kind::RadioButton: {
-                auto* radio = new QRadioButton(parent);
-                // A press on a palette entry is the entry's alone: what the
-                // button ignores (a right press, a drag off it) must not reach
-                // the picture area beneath.
-                radio->setAttribute(Qt::WA_NoMousePropagation);
-                palette_->addButton(radio);
-                w = radio;
-                break;
-            }
-            case scene::Kind::ComboBox: {
-                auto* combo = new SpeedBox(parent);
-                for (const std::string& entry : o->entries()) combo->addItem(qtext(entry));
-                combo->setEditText(qtext(o->text()));
-                // The drop-down list is made now, so that it gets the style;
-                // as a window of its own it takes the designed colours only
-                // when told.
-                combo->view()->window()->setPalette(palette());
-                speedBox_ = combo;
-                w = combo;
-                break;
-            }
-            default:
-                break;
-        }
-        if (w == nullptr) continue;
-        applyStyle(w, style_.get());
-        QPalette pal = w->palette();
-        if (o->hasBackColor()) {
-            pal.setColor(QPalette::Window, toQColor(o->backColor()));
-            w->setBackgroundRole(QPalette::Window);
-            w->setAutoFillBackground(true);
-        }
-        if (o->hasForeColor()) pal.setColor(QPalette::WindowText, toQColor(o->foreColor()));
-        w->setPalette(pal);
-        widgets_[o] = w;
+        if (ControlBinding* binding = bindControl(*o, context)) addBinding(binding);
     }
+    followTabOrder();
+}
 
-    // Keyboard focus follows the layout's tab order.
+void MainWindow::addBinding(ControlBinding* binding)
+{
+    bindings_.push_back(binding);
+    bindingOf_[&binding->object()] = binding;
+}
+
+void MainWindow::followTabOrder()
+{
     QWidget* previous = nullptr;
-    for (const scene::Object* o : s.tabOrder()) {
+    for (const scene::Object* o : lesson_.scene.tabOrder()) {
         QWidget* w = widgetFor(*o);
         if (w == nullptr) continue;
         if (previous != nullptr) QWidget::setTabOrder(previous, w);
         previous = w;
-    }
-
-    focusGuard_ = new FocusGuard(*this, *picture_, *speedBox_);
-    for (const auto& [o, w] : widgets_) {
-        if (qobject_cast<QAbstractButton*>(w) != nullptr) focusGuard_->guard(*w);
     }
 }
 
@@ -159,7 +93,7 @@ void MainWindow::fitLabelsToCaptions()
     for (scene::Object* o : lesson_.scene.allObjects()) {
         if (o->kind() != scene::Kind::Label || !o->autoSize()) continue;
         const QFontMetricsF metrics(fontFor(o->font(), 1.0, logicalDpiY()), this);
-        const double width = std::ceil(metrics.horizontalAdvance(qtext(o->caption())));
+        const double width = std::ceil(metrics.horizontalAdvance(QString::fromStdString(o->caption())));
         const double height = std::ceil(metrics.height());
         o->fitCaption(static_cast<scene::Twips>(width * scene::kTwipsPerPixel),
                       static_cast<scene::Twips>(height * scene::kTwipsPerPixel));
@@ -168,32 +102,12 @@ void MainWindow::fitLabelsToCaptions()
 
 void MainWindow::connectSignals()
 {
-    for (scene::Object* o : lesson_.scene.allObjects()) {
-        QWidget* widget = widgetFor(*o);
-        if (widget == nullptr) continue;
-        switch (o->kind()) {
-            case scene::Kind::CommandButton:
-                connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
-                        [o]() noexcept { o->userClick(); });
-                break;
-            case scene::Kind::CheckBox:
-            case scene::Kind::RadioButton:
-                // The model decides the value; the widget shows what it decided.
-                connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
-                        [this, o]() noexcept {
-                            o->userClick();
-                            syncWidget(*o);
-                        });
-                break;
-            case scene::Kind::ComboBox:
-                connect(static_cast<QComboBox*>(widget), &QComboBox::editTextChanged, this,
-                        [o](const QString& text) noexcept { o->setText(text.toStdString()); });
-                break;
-            default:
-                break;
-        }
-    }
+    for (ControlBinding* binding : bindings_) binding->connectUser();
+    connectShortcuts();
+}
 
+void MainWindow::connectShortcuts()
+{
     // Undo and redo of ink, wherever the focus is (the speed box passes
     // these keys on).
     for (const InkKey& key : kInkKeys) {
@@ -218,10 +132,16 @@ void MainWindow::connectSignals()
     });
 }
 
+ControlBinding* MainWindow::bindingFor(const scene::Object& object) const
+{
+    const auto it = bindingOf_.find(&object);
+    return it == bindingOf_.end() ? nullptr : it->second;
+}
+
 QWidget* MainWindow::widgetFor(const scene::Object& object) const
 {
-    const auto it = widgets_.find(&object);
-    return it == widgets_.end() ? nullptr : it->second;
+    const ControlBinding* binding = bindingFor(object);
+    return binding == nullptr ? nullptr : &binding->widget();
 }
 
 void MainWindow::applyScale()
@@ -229,56 +149,31 @@ void MainWindow::applyScale()
     const double scale = viewport_.scale();
     const double dpi = logicalDpiY();
     style_->setScale(scale);
-    speedBox_->setScale(scale);
-    const scene::Object& gamen = lesson_.scene.gamen;
-    picture_->place(toQRect(viewport_.toWholePixels(gamen.box())), scale);
-    const Viewport interior = picture_->interiorMap();
-    for (const auto& [o, w] : widgets_) {
-        if (w == picture_) continue;
-        const Viewport& map = o->container() == scene::Container::Gamen ? interior : viewport_;
-        w->setGeometry(toQRect(map.toWholePixels(o->box())));
-        const QFont font = fontFor(o->font(), scale, dpi);
-        w->setFont(font);
-        if (auto* combo = qobject_cast<QComboBox*>(w)) combo->view()->setFont(font);
-        w->update();
+    // The picture area comes first: the controls inside it are placed in
+    // the interior it has then.
+    for (ControlBinding* binding : bindings_) {
+        const bool inside = binding->object().container() == scene::Container::Gamen;
+        binding->place(inside ? picture_->interiorMap() : viewport_, scale, dpi);
     }
     update();
 }
 
 void MainWindow::syncAll()
 {
-    setWindowTitle(qtext(lesson_.scene.form1.caption()));
-    for (const auto& [o, w] : widgets_) syncWidget(*o);
+    setWindowTitle(QString::fromStdString(lesson_.scene.form1.caption()));
+    for (ControlBinding* binding : bindings_) binding->sync();
     update();
     picture_->update();
-}
-
-void MainWindow::syncWidget(const scene::Object& o)
-{
-    QWidget* w = widgetFor(o);
-    if (w == nullptr) return;
-    if (!o.enabled() || !o.visible()) focusGuard_->release(*w);
-    w->setEnabled(o.enabled());
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        const QSignalBlocker quiet(button);
-        if (button->text() != qtext(o.caption())) button->setText(qtext(o.caption()));
-        if (o.kind() == scene::Kind::CheckBox) button->setChecked(o.ticked());
-        if (o.kind() == scene::Kind::RadioButton && o.selected()) button->setChecked(true);
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        const QSignalBlocker quiet(combo);
-        if (combo->currentText() != qtext(o.text())) combo->setEditText(qtext(o.text()));
-    }
-    w->setVisible(o.visible());
 }
 
 void MainWindow::objectChanged(const scene::Object& object, scene::Property what, const scene::Rect& before)
 {
     if (&object == &lesson_.scene.form1) {
-        setWindowTitle(qtext(object.caption()));
+        setWindowTitle(QString::fromStdString(object.caption()));
         return;
     }
-    if (widgetFor(object) != nullptr) {
-        syncWidget(object);
+    if (ControlBinding* binding = bindingFor(object)) {
+        binding->sync();
         return;
     }
     if (!scene::isSceneObjectKind(object.kind())) return;
@@ -291,13 +186,6 @@ void MainWindow::objectChanged(const scene::Object& object, scene::Property what
     } else {
         update(repaintRect(before, viewport_).united(repaintRect(object.paintBounds(), viewport_)));
     }
-}
-
-bool MainWindow::event(QEvent* event)
-{
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::ScreenChangeInternal) applyScale();
-    return handled;
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) noexcept
@@ -326,6 +214,9 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (const QWindow* handle = windowHandle()) {
+        connect(handle, &QWindow::screenChanged, this, &MainWindow::applyScale, Qt::UniqueConnection);
+    }
     // No control holds the focus at first: Tab reaches them with a visible
     // focus frame.
     if (!focusGiven_) {

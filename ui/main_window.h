@@ -23,10 +23,10 @@ class QShortcut;
 
 namespace ui {
 
+class ControlBinding;
 class FocusGuard;
 class PictureArea;
 class ScaledStyle;
-class SpeedBox;
 
 // What the controls draw with. As a base of the window it is made before the
 // widgets and destroyed only after QWidget's destructor has deleted them.
@@ -64,11 +64,11 @@ public:
     void objectChanged(const scene::Object& object, scene::Property what, const scene::Rect& before) override;
 
 protected:
-    // A move to another screen sizes the controls' fonts again: their point
-    // sizes were worked out for the old screen's logical density.
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) noexcept override;
     void resizeEvent(QResizeEvent* event) override;
+    // Once the window exists on a screen: a move to another screen sizes the
+    // controls' fonts again, as their point sizes were worked out for the old
+    // screen's logical density.
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Closing the window ends the program exactly as Quit does, in every
@@ -77,9 +77,12 @@ protected:
 
 private:
     void buildWidgets();
+    void addBinding(ControlBinding* binding);
+    void followTabOrder();
     void connectSignals();
+    void connectShortcuts();
     void applyScale();
-    void syncWidget(const scene::Object& object);
+    ControlBinding* bindingFor(const scene::Object& object) const;
     // Sizes the auto-size labels to their captions in the font they are drawn in.
     void fitLabelsToCaptions();
 
@@ -87,11 +90,13 @@ private:
     scene::Platform& platform_;
     Viewport viewport_;
     PictureArea* picture_ = nullptr;
-    SpeedBox* speedBox_ = nullptr;
     FocusGuard* focusGuard_ = nullptr;
     QButtonGroup* palette_ = nullptr;
     QShortcut* leaveFullScreen_ = nullptr;
-    std::unordered_map<const scene::Object*, QWidget*> widgets_;
+    // One per control, the picture area first (the controls inside it are
+    // placed in its interior); each is owned by its widget.
+    std::vector<ControlBinding*> bindings_;
+    std::unordered_map<const scene::Object*, ControlBinding*> bindingOf_;
     // The form's own scene objects, bottom to top.
     std::vector<const scene::Object*> formPaintOrder_;
     bool focusGiven_ = false;

@@ -61,8 +61,9 @@ std::int16_t shiftState(Qt::KeyboardModifiers modifiers)
     return sum;
 }
 
-PictureArea::PictureArea(lesson::Lesson& lesson, Artwork& artwork, QWidget* parent)
-    : QWidget(parent), lesson_(lesson), artwork_(artwork), ink_(lesson.ink)
+PictureArea::PictureArea(scene::Scene& scene, pen::InkSheet& sheet, const scene::FormVariables& vars,
+                         Artwork& artwork, QWidget* parent)
+    : QWidget(parent), scene_(scene), sheet_(sheet), vars_(vars), artwork_(artwork), ink_(sheet)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -102,7 +103,7 @@ void PictureArea::objectMoved(const scene::Rect& before, const scene::Rect& afte
 QRect PictureArea::ringRect(const scene::Rect& cursorBox) const
 {
     const pen::InkPoint centre{cursorBox.left + cursorBox.width / 2, cursorBox.top + cursorBox.height / 2};
-    const QRectF area = ink_.eraserArea(centre, lesson_.ink.strokeWidth());
+    const QRectF area = ink_.eraserArea(centre, sheet_.strokeWidth());
     return area.toAlignedRect().adjusted(-2, -2, 2, 2).translated(border_, border_);
 }
 
@@ -162,14 +163,14 @@ void PictureArea::paintEvent(QPaintEvent* event) noexcept
     const QRect dirty = event->rect().intersected(interior).translated(-border_, -border_);
     p.setClipRect(interior);
     p.translate(border_, border_);
-    const scene::Object& gamen = lesson_.scene.gamen;
+    const scene::Object& gamen = scene_.gamen;
     p.fillRect(dirty, gamen.hasBackColor() ? toQColor(gamen.backColor()) : QColor(Qt::white));
 
     const PaintContext context{Viewport(scale_, 0, 0), devicePixelRatioF(),
                                static_cast<double>(logicalDpiY()), &artwork_};
-    const scene::Object& cursor = lesson_.scene.shape3;
+    const scene::Object& cursor = scene_.shape3;
     int painted = 0;
-    for (const scene::Object* o : lesson_.scene.paintOrder()) {
+    for (const scene::Object* o : scene_.paintOrder()) {
         if (!o->visible() || o == &cursor) continue;
         if (!repaintRect(o->paintBounds(), context.map).intersects(dirty)) continue;
         paintObject(p, *o, context);
@@ -180,7 +181,7 @@ void PictureArea::paintEvent(QPaintEvent* event) noexcept
     // The eraser's cursor is drawn as its ring, above the ink, centred where
     // the eraser clears.
     if (cursor.visible()) {
-        ink_.paintEraserRing(p, {lesson_.vars.lastX, lesson_.vars.lastY}, lesson_.ink.strokeWidth());
+        ink_.paintEraserRing(p, {vars_.lastX, vars_.lastY}, sheet_.strokeWidth());
     }
 }
 
@@ -189,14 +190,14 @@ void PictureArea::mousePressEvent(QMouseEvent* event) noexcept
     const std::int16_t button = buttonCode(event->button());
     if (button == 0) return;
     const scene::MouseEvent e = mouseEventAt(event->position(), button, event->modifiers());
-    if (lesson_.scene.gamen.onMouseDown) lesson_.scene.gamen.onMouseDown(e);
+    if (scene_.gamen.onMouseDown) scene_.gamen.onMouseDown(e);
 }
 
 void PictureArea::mouseMoveEvent(QMouseEvent* event) noexcept
 {
     const scene::MouseEvent e =
         mouseEventAt(event->position(), buttonsHeld(event->buttons()), event->modifiers());
-    if (lesson_.scene.gamen.onMouseMove) lesson_.scene.gamen.onMouseMove(e);
+    if (scene_.gamen.onMouseMove) scene_.gamen.onMouseMove(e);
 }
 
 void PictureArea::mouseReleaseEvent(QMouseEvent* event) noexcept
@@ -204,7 +205,7 @@ void PictureArea::mouseReleaseEvent(QMouseEvent* event) noexcept
     const std::int16_t button = buttonCode(event->button());
     if (button == 0) return;
     const scene::MouseEvent e = mouseEventAt(event->position(), button, event->modifiers());
-    if (lesson_.scene.gamen.onMouseUp) lesson_.scene.gamen.onMouseUp(e);
+    if (scene_.gamen.onMouseUp) scene_.gamen.onMouseUp(e);
 }
 
 }  // namespace ui

@@ -8,8 +8,10 @@
 
 #include <QWidget>
 
-#include "lesson/lesson.h"
+#include "pen/ink_sheet.h"
 #include "scene/events.h"
+#include "scene/form_variables.h"
+#include "scene/scene.h"
 #include "ui/ink_layer.h"
 #include "ui/viewport.h"
 
@@ -19,7 +21,10 @@ class Artwork;
 
 class PictureArea final : public QWidget {
 public:
-    PictureArea(lesson::Lesson& lesson, Artwork& artwork, QWidget* parent);
+    // Paints `scene`'s picture-area objects and `sheet`'s ink; the eraser's
+    // ring is centred on the pen's last point in `vars`.
+    PictureArea(scene::Scene& scene, pen::InkSheet& sheet, const scene::FormVariables& vars, Artwork& artwork,
+                QWidget* parent);
 
     // Places the area at `geometry` (the window's logical pixels) for the
     // window's scale: sets the border width and the ink's geometry, which
@@ -66,7 +71,9 @@ private:
     // This widget's rectangle to repaint for an eraser ring centred in `cursorBox`.
     QRect ringRect(const scene::Rect& cursorBox) const;
 
-    lesson::Lesson& lesson_;
+    scene::Scene& scene_;
+    pen::InkSheet& sheet_;
+    const scene::FormVariables& vars_;
     Artwork& artwork_;
     InkLayer ink_;
     double scale_ = 1.0;

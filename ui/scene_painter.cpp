@@ -23,23 +23,6 @@ QColor borderColorOf(const scene::Object& o)
     return o.hasBorderColor() ? toQColor(o.borderColor()) : QColor(Qt::black);
 }
 
-// Whole device pixels of a border or line `designPixels` wide, at least one.
-int deviceWidth(int designPixels, const PaintContext& c)
-{
-    return std::max(1,
-                    static_cast<int>(std::lround(c.map.designToPixels(designPixels) * c.devicePixelRatio)));
-}
-
-// The centre line of a stroke `widthDevice` device pixels wide through the
-// logical coordinate `logical`, placed so that the stroke covers whole
-// device pixels.
-double strokeCentre(double logical, int widthDevice, qreal dpr)
-{
-    const double d = logical * dpr;
-    const double snapped = (widthDevice % 2 != 0) ? std::floor(d) + 0.5 : std::round(d);
-    return snapped / dpr;
-}
-
 void paintImage(QPainter& p, const scene::Object& o, const PaintContext& c)
 {
     if (c.artwork == nullptr) return;
@@ -48,19 +31,19 @@ void paintImage(QPainter& p, const scene::Object& o, const PaintContext& c)
                        static_cast<int>(std::lround(r.height * c.devicePixelRatio)));
     const QPixmap pm = c.artwork->pixmap(o.picture(), device, c.devicePixelRatio);
     if (pm.isNull()) return;
-    p.drawPixmap(QPointF(snapToDevice(r.left, c.devicePixelRatio), snapToDevice(r.top, c.devicePixelRatio)),
-                 pm);
+    const DeviceMap grid = c.device();
+    p.drawPixmap(QPointF(grid.snap(r.left), grid.snap(r.top)), pm);
 }
 
 void paintCircle(QPainter& p, const scene::Object& o, const PaintContext& c)
 {
     const PixelRect r = c.map.toPixels(circleBox(o.box()));
-    const qreal dpr = c.devicePixelRatio;
-    const double left = snapToDevice(r.left, dpr);
-    const double top = snapToDevice(r.top, dpr);
-    const double diameter = snapToDevice(r.width, dpr);
+    const DeviceMap device = c.device();
+    const double left = device.snap(r.left);
+    const double top = device.snap(r.top);
+    const double diameter = device.snap(r.width);
     if (diameter <= 0) return;
-    const double w = std::min<double>(deviceWidth(o.borderWidth(), c) / dpr, diameter / 2);
+    const double w = std::min<double>(device.strokeWidth(o.borderWidth()) / device.ratio(), diameter / 2);
     // The border lies inside the circle's box.
     const QRectF ring(left + w / 2, top + w / 2, diameter - w, diameter - w);
     p.setPen(QPen(borderColorOf(o), w));
@@ -70,24 +53,26 @@ void paintCircle(QPainter& p, const scene::Object& o, const PaintContext& c)
 
 void paintLine(QPainter& p, const scene::Object& o, const PaintContext& c)
 {
-    const qreal dpr = c.devicePixelRatio;
-    const int widthDevice = deviceWidth(o.borderWidth(), c);
+    const DeviceMap device = c.device();
+    const int widthDevice = device.strokeWidth(o.borderWidth());
     // An end point names a design pixel; the line runs through its centre.
     const double half = c.map.designToPixels(0.5);
-    const QPointF from(strokeCentre(c.map.xToPixels(o.x1()) + half, widthDevice, dpr),
-                       strokeCentre(c.map.yToPixels(o.y1()) + half, widthDevice, dpr));
-    const QPointF to(strokeCentre(c.map.xToPixels(o.x2()) + half, widthDevice, dpr),
-                     strokeCentre(c.map.yToPixels(o.y2()) + half, widthDevice, dpr));
-    p.setPen(QPen(borderColorOf(o), widthDevice / dpr, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const auto centre = [&](double logical) {
+        return device.strokeCentreLogical(logical + half, widthDevice);
+    };
+    const QPointF from(centre(c.map.xToPixels(o.x1())), centre(c.map.yToPixels(o.y1())));
+    const QPointF to(centre(c.map.xToPixels(o.x2())), centre(c.map.yToPixels(o.y2())));
+    p.setPen(
+        QPen(borderColorOf(o), widthDevice / device.ratio(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawLine(from, to);
 }
 
 void paintLabel(QPainter& p, const scene::Object& o, const PaintContext& c)
 {
     const PixelRect r = c.map.toPixels(o.box());
-    const qreal dpr = c.devicePixelRatio;
-    const QRectF box(QPointF(snapToDevice(r.left, dpr), snapToDevice(r.top, dpr)),
-                     QPointF(snapToDevice(r.right(), dpr), snapToDevice(r.bottom(), dpr)));
+    const DeviceMap device = c.device();
+    const QRectF box(QPointF(device.snap(r.left), device.snap(r.top)),
+                     QPointF(device.snap(r.right()), device.snap(r.bottom())));
     if (o.hasBackColor()) p.fillRect(box, toQColor(o.backColor()));
     p.setPen(o.hasForeColor() ? toQColor(o.foreColor()) : QColor(Qt::black));
     p.setFont(fontFor(o.font(), c.map.scale(), c.logicalDpi));
@@ -100,11 +85,6 @@ scene::Rect circleBox(const scene::Rect& box)
 {
     const scene::Twips d = std::min(box.width, box.height);
     return {box.left + (box.width - d) / 2, box.top + (box.height - d) / 2, d, d};
-}
-
-QColor toQColor(scene::Color color)
-{
-    return QColor(scene::redOf(color), scene::greenOf(color), scene::blueOf(color));
 }
 
 void paintObject(QPainter& painter, const scene::Object& object, const PaintContext& context)

@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include "scene/object.h"
+#include "ui/device_map.h"
 #include "ui/viewport.h"
 
 class QPainter;
@@ -19,14 +20,14 @@ class Artwork;
 // is centred in the box. Twips in, twips out.
 scene::Rect circleBox(const scene::Rect& box);
 
-QColor toQColor(scene::Color color);
-
 // What painting needs to know about the surface it paints on.
 struct PaintContext {
     Viewport map;  // twips of the container to the painter's logical pixels
     qreal devicePixelRatio = 1;
     double logicalDpi = 96;  // of the surface, for font sizes
     Artwork* artwork = nullptr;
+
+    DeviceMap device() const { return {map, devicePixelRatio}; }
 };
 
 // Paints `object` if it is a scene object; the caller skips hidden ones.

@@ -3,7 +3,8 @@
 // pixels per design pixel: 1.0 when the window's client area is the design
 // size of 1024 x 687) and an origin in logical pixels where twip 0 lies.
 // Twips to logical pixels: origin + twips * scale / 15, and back. No toolkit
-// types here: the arithmetic is tested on its own.
+// types here: the arithmetic is tested on its own. ui/device_map.h carries a
+// viewport on to the device pixels that the scene and the ink are drawn in.
 #pragma once
 
 #include "scene/layout.h"
