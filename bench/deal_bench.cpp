@@ -13,6 +13,9 @@
 //
 //   deal_bench [--speeds 1,10] [--deals three,five]
 //
+// Without QT_QPA_PLATFORM it runs twice: offscreen, then on an X server
+// ($DISPLAY, or an Xvfb it starts).
+//
 // Speed "1" takes about 12 s for both deals, speed "10" about 43 s.
 #include <QComboBox>
 #include <QPushButton>
@@ -32,8 +35,10 @@
 
 namespace {
 
-constexpr double kRatioGoal = 1.02;
-constexpr double kCpuGoal = 0.05;
+constexpr double kRatioGoal = 1.005;
+constexpr double kCpuGoal = 0.02;
+constexpr double kMeanLateGoalMs = 0.1;
+constexpr double kWorstLateGoalMs = 1.0;
 
 std::int64_t steadyNanoseconds()
 {
@@ -233,7 +238,7 @@ int main(int argc, char** argv)
         }
     }
 
-    bench::preferOffscreen();
+    if (const std::optional<int> status = bench::runOnEachPlatform(argv)) return *status;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     Bench b;
@@ -265,13 +270,15 @@ int main(int argc, char** argv)
                bench::format("%zu, %ld, %ld", f.frames, f.passes, f.paints));
         t.info(head + "wall / sum of asked delays",
                bench::format("%.3f s / %.3f s", f.wallSeconds, f.idealSeconds));
-        t.add(head + "ratio", bench::format("%.4f", ratio), "<= 1.02", ratio <= kRatioGoal);
-        t.info(head + "frame end after its deadline",
-               bench::format("mean %.3f ms, worst %.3f ms", f.meanLateMs, f.worstLateMs));
+        t.add(head + "ratio", bench::format("%.4f", ratio), "<= 1.005", ratio <= kRatioGoal);
+        t.add(head + "frame end after its deadline, mean", bench::format("%.3f ms", f.meanLateMs),
+              "<= 0.1 ms", f.meanLateMs <= kMeanLateGoalMs);
+        t.add(head + "frame end after its deadline, worst", bench::format("%.3f ms", f.worstLateMs),
+              "<= 1 ms", f.worstLateMs <= kWorstLateGoalMs);
         if (f.nextWaitSeconds > 0)
             t.info(head + "wait for Next (in wall)", bench::format("%.2f ms", f.nextWaitSeconds * 1e3));
         const double cpu = f.cpuSeconds / f.wallSeconds;
-        t.add(head + "CPU s per wall s", bench::format("%.4f", cpu), "<= 0.05", cpu <= kCpuGoal);
+        t.add(head + "CPU s per wall s", bench::format("%.4f", cpu), "<= 0.02", cpu <= kCpuGoal);
     }
     t.note("wall: steady clock around the Click of the deal's button (the whole deal runs inside it)");
     t.note("asked delays: per pause, its deadline minus its first reading of the tick counter");
