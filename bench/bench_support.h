@@ -123,16 +123,17 @@ inline void preferOffscreen()
     }
 }
 
-// Runs this program twice, offscreen and on an X server, when the
-// environment names no platform: on $DISPLAY if there is one, else on an
-// Xvfb of its own (1920x1080, depth 24) that it ends afterwards. Returns the
-// exit status for main to return, or nullopt in a run that is to measure
-// (QT_QPA_PLATFORM set).
-inline std::optional<int> runOnEachPlatform(char** argv)
+// Runs this program twice, on `offscreen` (a QT_QPA_PLATFORM value) and on
+// an X server, when the environment names no platform: on $DISPLAY if there
+// is one, else on an Xvfb of its own (screen `xvfbScreen`) that it ends
+// afterwards. Returns the exit status for main to return, or nullopt in a
+// run that is to measure (QT_QPA_PLATFORM set).
+inline std::optional<int> runOnEachPlatform(char** argv, const std::string& offscreen = "offscreen",
+                                            const char* xvfbScreen = "1920x1080x24")
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return std::nullopt;
-    const auto run = [argv](const char* platform) {
-        setenv("QT_QPA_PLATFORM", platform, 1);
+    const auto run = [argv](const std::string& platform) {
+        setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
         std::fflush(stdout);
         pid_t pid = 0;
         if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) return 1;
@@ -140,15 +141,15 @@ inline std::optional<int> runOnEachPlatform(char** argv)
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
     };
-    int failed = run("offscreen");
+    int failed = run(offscreen);
     pid_t xvfb = 0;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         // Xvfb writes its display number to the pipe once it accepts clients.
         int fds[2];
         if (pipe(fds) != 0) return 1;
         const std::string fd = std::to_string(fds[1]);
-        const char* args[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                              "1920x1080x24", "-nolisten",  "tcp",      nullptr};
+        const char* args[] = {"Xvfb",     "-displayfd", fd.c_str(), "-screen", "0",
+                              xvfbScreen, "-nolisten",  "tcp",      nullptr};
         if (posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
             std::fprintf(stderr, "Xvfb could not be started: the X server run is left out\n");
             return failed;

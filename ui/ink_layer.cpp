@@ -37,7 +37,7 @@ void InkLayer::paint(QPainter& painter, const QRect& dirty) const
 {
     if (image_.isNull()) return;
     const QRectF dirtyDevice(dirty.x() * dpr_, dirty.y() * dpr_, dirty.width() * dpr_, dirty.height() * dpr_);
-    const QRect source = dirtyDevice.toAlignedRect() & image_.rect();
+    const QRect source = dirtyDevice.toAlignedRect() & inked_;
     if (source.isEmpty()) return;
     const QRectF target(source.x() / dpr_, source.y() / dpr_, source.width() / dpr_, source.height() / dpr_);
     painter.drawImage(target, image_, QRectF(source));
@@ -76,6 +76,7 @@ void InkLayer::redrawAll()
 {
     if (image_.isNull()) return;
     image_.fill(Qt::transparent);
+    inked_ = QRect();
     QPainter painter(&image_);
     for (const pen::InkAction* action : sheet_.visibleActions()) {
         for (std::size_t i = 1; i < action->points.size(); ++i)
@@ -84,7 +85,7 @@ void InkLayer::redrawAll()
 }
 
 void InkLayer::drawSegment(QPainter& painter, const pen::InkAction& action, pen::InkPoint from,
-                           pen::InkPoint to) const
+                           pen::InkPoint to)
 {
     const int width = deviceWidth(action.widthPx);
     const bool erase = action.kind == pen::InkAction::Kind::Erase;
@@ -98,7 +99,16 @@ void InkLayer::drawSegment(QPainter& painter, const pen::InkAction& action, pen:
     painter.setCompositionMode(erase ? QPainter::CompositionMode_Clear
                                      : QPainter::CompositionMode_SourceOver);
     painter.setPen(QPen(color, width, Qt::SolidLine, cap, Qt::RoundJoin));
-    painter.drawLine(devicePoint(from, width), devicePoint(to, width));
+    const QPointF a = devicePoint(from, width);
+    const QPointF b = devicePoint(to, width);
+    painter.drawLine(a, b);
+    if (!erase) {
+        const double grow = width / 2.0 + 2;
+        inked_ |= QRectF(QPointF(std::min(a.x(), b.x()) - grow, std::min(a.y(), b.y()) - grow),
+                         QPointF(std::max(a.x(), b.x()) + grow, std::max(a.y(), b.y()) + grow))
+                      .toAlignedRect() &
+                  image_.rect();
+    }
 }
 
 int InkLayer::deviceWidth(int widthPx) const

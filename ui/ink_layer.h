@@ -47,8 +47,7 @@ public:
 private:
     // Draws one segment of `action` into the image with `painter`; the same
     // call serves a new segment and a full redraw, so both give equal pixels.
-    void drawSegment(QPainter& painter, const pen::InkAction& action, pen::InkPoint from,
-                     pen::InkPoint to) const;
+    void drawSegment(QPainter& painter, const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to);
     void redrawAll();
     int deviceWidth(int widthPx) const;
     QPointF devicePoint(pen::InkPoint p, int deviceWidth) const;
@@ -56,6 +55,7 @@ private:
 
     pen::InkSheet& sheet_;
     QImage image_;  // device pixels, transparent where there is no ink
+    QRect inked_;   // device pixels: nothing outside has ink (paint skips it)
     QSize interior_;
     double scale_ = 1.0;
     qreal dpr_ = 1.0;

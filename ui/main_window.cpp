@@ -266,7 +266,7 @@ void MainWindow::objectChanged(const scene::Object& object, scene::Property what
     // A hidden object that moves or changes shows nothing new.
     if (!object.visible() && what != scene::Property::Visible) return;
     if (object.container() == scene::Container::Gamen) {
-        picture_->objectMoved(before, object.paintBounds());
+        picture_->objectChanged(object, what, before);
     } else {
         update(repaintRect(before, viewport_).united(repaintRect(object.paintBounds(), viewport_)));
     }

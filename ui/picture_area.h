@@ -6,11 +6,13 @@
 // its interior.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 #include "lesson/lesson.h"
 #include "scene/events.h"
 #include "ui/ink_layer.h"
+#include "ui/scene_layer.h"
 #include "ui/viewport.h"
 
 namespace ui {
@@ -38,6 +40,9 @@ public:
 
     // Repaints what a scene object covered before and covers now.
     void objectMoved(const scene::Rect& before, const scene::Rect& after);
+    // The same for a change of `object` (`what`), which also keeps the
+    // layer of what does not move up to date.
+    void objectChanged(const scene::Object& object, scene::Property what, const scene::Rect& before);
 
     // The pointer event for a widget position, in twips of the interior.
     scene::MouseEvent mouseEventAt(QPointF position, std::int16_t button,
@@ -46,6 +51,11 @@ public:
     // How many scene objects the last paint drew (a cheap repaint skips the
     // objects outside its rectangle).
     int lastPaintedObjects() const { return lastPainted_; }
+    // The layer of what does not move (for tests and benchmarks).
+    const SceneLayer& sceneLayer() const { return layer_; }
+    // Without the layer every repaint paints every object it meets (for
+    // tests and benchmarks that compare; on by default).
+    void setLayerEnabled(bool enabled);
 
 protected:
     // No tool tips over the drawing surface: they would cover the ink.
@@ -58,11 +68,20 @@ protected:
 
 private:
     void updateInkGeometry();
+    // Sizes the layer for the interior and the backing store (no-op when unchanged).
+    void updateLayerGeometry();
     void paintBorder(QPainter& painter) const;
+    PaintContext paintContext() const;
+    QColor background() const;
+    // Takes the moving objects back into the layer once they have rested.
+    void settleLayer();
 
     lesson::Lesson& lesson_;
     Artwork& artwork_;
     InkLayer ink_;
+    SceneLayer layer_;
+    QTimer settleTimer_;
+    bool layerEnabled_ = true;
     double scale_ = 1.0;
     int border_ = 2;
     qreal inkDpr_ = 0;
