@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWindow>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -136,8 +137,49 @@ void BM_AnimationFrame(benchmark::State& state)
 }
 BENCHMARK(BM_AnimationFrame)->ArgName("strokes")->Arg(0)->Arg(10000);
 
-// Not bound by the goal above, shown for scale: undo and redo redraw all
-// visible ink from the sheet.
+// Undo and redo each within one frame at 60 Hz (16 ms), whatever the ink
+// on screen: an undo copies the stroke's box from a snapshot and replays
+// the few strokes since; a redo draws its one stroke. Each step is timed
+// alone, with the repaint it asks for; `undo_vs_redo` is the undo's time
+// over the redo's.
+double timedStep(Stage& s, void (lesson::Lesson::*step)())
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    (s.lesson.*step)();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void undoOrRedo(benchmark::State& state, bool undo)
+{
+    Stage& s = stage(static_cast<int>(state.range(0)));
+    if (!s.holds(static_cast<int>(state.range(0)))) state.SkipWithError("the sheet lacks its strokes");
+    double undoSeconds = 0, redoSeconds = 0;
+    for (auto _ : state) {
+        const double u = timedStep(s, &lesson::Lesson::undoInk);
+        const double r = timedStep(s, &lesson::Lesson::redoInk);
+        undoSeconds += u;
+        redoSeconds += r;
+        state.SetIterationTime(undo ? u : r);
+    }
+    state.counters["undo_vs_redo"] = redoSeconds > 0 ? undoSeconds / redoSeconds : 0;
+    state.counters["snapshot_MiB"] =
+        static_cast<double>(s.area().inkLayer().snapshotBytes()) / static_cast<double>(1 << 20);
+}
+
+void BM_Undo(benchmark::State& state)
+{
+    undoOrRedo(state, true);
+}
+BENCHMARK(BM_Undo)->ArgName("strokes")->Arg(1)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Redo(benchmark::State& state)
+{
+    undoOrRedo(state, false);
+}
+BENCHMARK(BM_Redo)->ArgName("strokes")->Arg(1)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// An undo and its redo together.
 void BM_UndoRedo(benchmark::State& state)
 {
     Stage& s = stage(static_cast<int>(state.range(0)));

@@ -51,6 +51,8 @@ public:
     // How many scene objects the last paint drew (a cheap repaint skips the
     // objects outside its rectangle).
     int lastPaintedObjects() const { return lastPainted_; }
+    // The raster of the ink (for tests and benchmarks).
+    const InkLayer& inkLayer() const { return ink_; }
     // The layer of what does not move (for tests and benchmarks).
     const SceneLayer& sceneLayer() const { return layer_; }
     // Without the layer every repaint paints every object it meets (for
