@@ -10,7 +10,7 @@
 
 namespace ui {
 
-InkLayer::InkLayer(pen::InkSheet& sheet) : sheet_(sheet)
+InkLayer::InkLayer(pen::InkSheet& sheet, SnapshotPolicy policy) : sheet_(sheet), policy_(policy)
 {
     sheet_.setObserver(this);
 }
@@ -130,13 +130,13 @@ void InkLayer::actionRedone(const pen::InkAction& redone)
 
 void InkLayer::snapshot(std::size_t level)
 {
-    if (level == 0 || level % kSnapshotEvery != 0 || image_.isNull()) return;
+    if (level == 0 || level < policy_.from || level % policy_.every != 0 || image_.isNull()) return;
     const auto at = std::find_if(snapshots_.begin(), snapshots_.end(),
                                  [level](const Snapshot& s) { return s.level >= level; });
     if (at != snapshots_.end() && at->level == level) return;
     snapshots_.insert(at, {level, image_.copy(), inked_});
     // Over the budget the lowest levels go first (the oldest history).
-    while (snapshotBytes() > kSnapshotBudgetBytes && snapshots_.size() > 1)
+    while (snapshotBytes() > policy_.budgetBytes && snapshots_.size() > 1)
         snapshots_.erase(snapshots_.begin());
 }
 
@@ -185,8 +185,8 @@ void InkLayer::redrawAll()
     // Snapshots for the newest levels that the budget can hold.
     const qsizetype perSnapshot = std::max<qsizetype>(image_.sizeInBytes(), 1);
     const std::size_t kept =
-        static_cast<std::size_t>(std::max<qsizetype>(kSnapshotBudgetBytes / perSnapshot, 1));
-    const std::size_t lowest = count > kept * kSnapshotEvery ? count - kept * kSnapshotEvery : 0;
+        static_cast<std::size_t>(std::max<qsizetype>(policy_.budgetBytes / perSnapshot, 1));
+    const std::size_t lowest = count > kept * policy_.every ? count - kept * policy_.every : 0;
     QPainter painter(&image_);
     for (std::size_t i = count - visible; i < count; ++i) {
         if (i >= lowest) {

@@ -3,10 +3,12 @@
 // picture area so that a frame composes it in constant time. It follows the
 // ink sheet: a new segment is drawn into it alone; a redo draws its one
 // action; an undo copies the undone action's box from the latest snapshot at
-// or below the action it goes back to and replays, clipped to that box, the
-// few actions since (snapshots are taken every kSnapshotEvery actions, at
-// most kSnapshotBudgetBytes of them, the newest kept). A wipe, and any
-// change of scale, redraw it from the sheet, so ink stays sharp and in place.
+// or below the action it goes back to (or clears it) and replays, clipped to
+// that box, the actions since that meet it. Snapshots follow a
+// SnapshotPolicy: none while the sheet is short (replaying it all is cheap,
+// and a lesson's memory stays as it was), then one every few actions within
+// a memory budget, the newest kept. A wipe, and any change of scale, redraw
+// it from the sheet, so ink stays sharp and in place.
 #pragma once
 
 #include <QImage>
@@ -23,9 +25,16 @@ class QPainter;
 
 namespace ui {
 
+// When the ink layer keeps raster snapshots for undo.
+struct SnapshotPolicy {
+    std::size_t from = 384;                       // first level with snapshots
+    std::size_t every = 32;                       // levels between two snapshots
+    qsizetype budgetBytes = qsizetype{64} << 20;  // all snapshots together
+};
+
 class InkLayer : public pen::InkObserver {
 public:
-    explicit InkLayer(pen::InkSheet& sheet);
+    explicit InkLayer(pen::InkSheet& sheet, SnapshotPolicy policy = {});
     ~InkLayer() override;
     InkLayer(const InkLayer&) = delete;
     InkLayer& operator=(const InkLayer&) = delete;
@@ -46,9 +55,7 @@ public:
     // a redo.
     std::function<void(const QRect&)> onDirty;
 
-    // Actions between two snapshots, and the bytes all snapshots may take.
-    static constexpr std::size_t kSnapshotEvery = 32;
-    static constexpr qsizetype kSnapshotBudgetBytes = qsizetype{64} << 20;
+    const SnapshotPolicy& snapshotPolicy() const { return policy_; }
     // Bytes the snapshots take now.
     qsizetype snapshotBytes() const;
 
@@ -76,7 +83,7 @@ private:
     QRect actionBox(const pen::InkAction& action) const;
     void redrawAll();
     // Keeps a snapshot of the raster as it is, after the first `level`
-    // actions, when `level` is a multiple of kSnapshotEvery.
+    // actions, when the policy asks for one at `level`.
     void snapshot(std::size_t level);
     // Makes `box` (device pixels) of the raster show the first `level` actions.
     void restore(std::size_t level, const QRect& box);
@@ -86,6 +93,7 @@ private:
     QRect interiorRect() const { return {QPoint(0, 0), interior_}; }
 
     pen::InkSheet& sheet_;
+    SnapshotPolicy policy_;
     QImage image_;                     // device pixels, transparent where there is no ink
     QRect inked_;                      // device pixels: nothing outside has ink (paint skips it)
     std::vector<QRect> boxes_;         // device box of each recorded action, by index

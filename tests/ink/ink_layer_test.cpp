@@ -267,7 +267,9 @@ TEST_F(InkLayerTest, SnapshotsAndReplayGiveTheFullRedrawAfterRandomUndoAndRedo)
     for (const double scale : {1.0, 0.75}) {
         const QSize size = (QSizeF(kInterior) * scale).toSize();
         pen::InkSheet ink;
-        ui::InkLayer subject(ink);
+        // Snapshots from the 16th action on, every 8: a short sheet tests them.
+        const ui::SnapshotPolicy policy{.from = 16, .every = 8, .budgetBytes = qsizetype{12} << 20};
+        ui::InkLayer subject(ink, policy);
         subject.setGeometry(size, scale, 1.0);
         std::mt19937 random(static_cast<unsigned>(scale * 100));
         const auto point = [&random] { return at(random() % 990, random() % 614); };
@@ -305,8 +307,8 @@ TEST_F(InkLayerTest, SnapshotsAndReplayGiveTheFullRedrawAfterRandomUndoAndRedo)
         }
         EXPECT_GT(undos, 100);
         EXPECT_GT(redos, 20);
-        EXPECT_GE(mostSnapshotBytes, 2 * size.width() * size.height() * 4) << "too few snapshots to test";
-        EXPECT_LE(mostSnapshotBytes, ui::InkLayer::kSnapshotBudgetBytes);
+        EXPECT_GE(mostSnapshotBytes, 4 * size.width() * size.height() * 4) << "too few snapshots to test";
+        EXPECT_LE(mostSnapshotBytes, policy.budgetBytes);
     }
 }
 
@@ -314,10 +316,11 @@ TEST_F(InkLayerTest, SnapshotsStayWithinTheirBudgetAtFourK)
 {
     // A 3840 x 2160 interior: each snapshot takes about 32 MiB.
     layer.setGeometry(QSize(3840, 2160), 3.9, 1.0);
-    for (int i = 0; i < 8 * static_cast<int>(ui::InkLayer::kSnapshotEvery); ++i)
+    const ui::SnapshotPolicy& policy = layer.snapshotPolicy();
+    for (int i = 0; i < static_cast<int>(policy.from + 8 * policy.every); ++i)
         stroke({at(i % 900, 100), at(i % 900 + 50, 300)}, kRed, 2);
     EXPECT_GT(layer.snapshotBytes(), 0);
-    EXPECT_LE(layer.snapshotBytes(), ui::InkLayer::kSnapshotBudgetBytes);
+    EXPECT_LE(layer.snapshotBytes(), policy.budgetBytes);
 }
 
 TEST_F(InkLayerTest, InkSurvivesAChangeOfScaleOnTheSameScenePoint)
