@@ -18,7 +18,10 @@
 //
 // Speed "1" takes about 12 s for both deals, speed "10" about 43 s.
 #include <QComboBox>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -208,6 +211,43 @@ struct Bench {
     }
 };
 
+// For scale: a bare widget of the window's size that repaints a 80 x 50 box
+// moving 6 px every 10 ms for three seconds (a precise Qt timer, no painting
+// but a fill): what the toolkit's repaint and flush cost on this platform.
+class BareWidget final : public QWidget {
+public:
+    BareWidget() { setAttribute(Qt::WA_OpaquePaintEvent); }
+    int x = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), Qt::white);
+        p.fillRect(QRect(x, 100, 75, 50), Qt::red);
+    }
+};
+
+double bareRepaintCpuPerWall(QSize size)
+{
+    BareWidget w;
+    w.resize(size);
+    w.show();
+    if (!bench::waitUntilShownAndPainted(w)) return -1;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, &w, [&w] {
+        w.update(QRect(w.x, 100, 81, 50));
+        w.x = (w.x + 6) % 800;
+        w.update(QRect(w.x, 100, 81, 50));
+    });
+    const double cpu0 = bench::cpuSeconds();
+    const double t0 = bench::monotonicSeconds();
+    tick.start(10);
+    while (bench::monotonicSeconds() - t0 < 3) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return (bench::cpuSeconds() - cpu0) / (bench::monotonicSeconds() - t0);
+}
+
 std::vector<std::string> splitList(const std::string& s)
 {
     std::vector<std::string> out;
@@ -261,6 +301,8 @@ int main(int argc, char** argv)
         }
     }
 
+    const double bare = bareRepaintCpuPerWall(b.window->size());
+
     bench::Table t("Whole deals on the real window and clock (platform " +
                    QGuiApplication::platformName().toStdString() + ")");
     for (const DealFigures& f : results) {
@@ -280,6 +322,8 @@ int main(int argc, char** argv)
         const double cpu = f.cpuSeconds / f.wallSeconds;
         t.add(head + "CPU s per wall s", bench::format("%.4f", cpu), "<= 0.02", cpu <= kCpuGoal);
     }
+    t.info("for scale: a bare widget repainting a moving 80x50 box every 10 ms, CPU s per wall s",
+           bench::format("%.4f", bare));
     t.note("wall: steady clock around the Click of the deal's button (the whole deal runs inside it)");
     t.note("asked delays: per pause, its deadline minus its first reading of the tick counter");
     t.note("CPU: getrusage(RUSAGE_SELF) user + system over the same span; painting included");

@@ -106,6 +106,10 @@ void PictureArea::updateInkGeometry()
 
 void PictureArea::updateLayerGeometry()
 {
+    // Read once a paint; text in the layer follows a change of screen.
+    const auto dpi = static_cast<double>(logicalDpiY());
+    if (dpi != logicalDpi_) layer_.invalidate();
+    logicalDpi_ = dpi;
     // The layer copies into the backing store pixel for pixel: same format.
     QBackingStore* store = backingStore();
     const auto* surface = store != nullptr ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
@@ -158,7 +162,7 @@ void PictureArea::setLayerEnabled(bool enabled)
 
 PaintContext PictureArea::paintContext() const
 {
-    return {Viewport(scale_, 0, 0), devicePixelRatioF(), static_cast<double>(logicalDpiY()), &artwork_};
+    return {Viewport(scale_, 0, 0), devicePixelRatioF(), logicalDpi_, &artwork_};
 }
 
 QColor PictureArea::background() const
@@ -218,8 +222,8 @@ void PictureArea::paintEvent(QPaintEvent* event) noexcept
     p.setClipRect(interior);
     p.translate(border_, border_);
     const auto& order = lesson_.scene.paintOrder();
-    const PaintContext context = paintContext();
     updateLayerGeometry();
+    const PaintContext context = paintContext();
     if (layer_.usable()) {
         const std::size_t from = layer_.prepare(order, background(), context);
         layer_.paint(p, dirty);

@@ -84,6 +84,7 @@ private:
     SceneLayer layer_;
     QTimer settleTimer_;
     bool layerEnabled_ = true;
+    double logicalDpi_ = 96;  // of the surface, for font sizes
     double scale_ = 1.0;
     int border_ = 2;
     qreal inkDpr_ = 0;

@@ -79,6 +79,9 @@ public:
         timerfd_settime(fd_, at ? TFD_TIMER_ABSTIME : 0, &spec, nullptr);
     }
 
+    // Notes that the timer has expired by itself (one-shot: nothing to do).
+    void forget() { armed_.reset(); }
+
 private:
     int fd_;
     std::unique_ptr<QSocketNotifier> notifier_;
@@ -131,7 +134,11 @@ void QtPlatform::processEvents(std::optional<std::uint32_t> wakeAt)
         const std::optional<std::int64_t> outer = timer_->armed();
         timer_->arm(deadline);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        timer_->arm(outer);
+        // An expired timer needs no disarming: one system call less a frame.
+        if (outer || steadyNanoseconds() < *deadline)
+            timer_->arm(outer);
+        else
+            timer_->forget();
         return;
     }
     const std::int64_t ms = msUntil(*wakeAt, now);
