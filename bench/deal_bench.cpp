@@ -17,6 +17,9 @@
 // ($DISPLAY, or an Xvfb it starts).
 //
 // Speed "1" takes about 12 s for both deals, speed "10" about 43 s.
+#include <poll.h>
+#include <sys/timerfd.h>
+
 #include <QComboBox>
 #include <QPaintEvent>
 #include <QPainter>
@@ -248,6 +251,30 @@ double bareRepaintCpuPerWall(QSize size)
     return (bench::cpuSeconds() - cpu0) / (bench::monotonicSeconds() - t0);
 }
 
+// For scale: how late this machine's kernel wakes a thread from a timerfd
+// armed to an absolute deadline (200 waits of 10 ms, no toolkit), in ms.
+double kernelWakeLatencyMs()
+{
+    const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+    if (fd < 0) return -1;
+    double sum = 0;
+    constexpr int kWaits = 200;
+    for (int i = 0; i < kWaits; ++i) {
+        const std::int64_t deadline = (steadyNanoseconds() / 1'000'000 + 10) * 1'000'000;
+        itimerspec spec{};
+        spec.it_value.tv_sec = static_cast<time_t>(deadline / 1'000'000'000);
+        spec.it_value.tv_nsec = static_cast<long>(deadline % 1'000'000'000);
+        timerfd_settime(fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, -1);
+        std::uint64_t expiries = 0;
+        [[maybe_unused]] const ssize_t n = read(fd, &expiries, sizeof expiries);
+        sum += static_cast<double>(steadyNanoseconds() - deadline) * 1e-6;
+    }
+    close(fd);
+    return sum / kWaits;
+}
+
 std::vector<std::string> splitList(const std::string& s)
 {
     std::vector<std::string> out;
@@ -302,6 +329,7 @@ int main(int argc, char** argv)
     }
 
     const double bare = bareRepaintCpuPerWall(b.window->size());
+    const double kernelLate = kernelWakeLatencyMs();
 
     bench::Table t("Whole deals on the real window and clock (platform " +
                    QGuiApplication::platformName().toStdString() + ")");
@@ -324,6 +352,8 @@ int main(int argc, char** argv)
     }
     t.info("for scale: a bare widget repainting a moving 80x50 box every 10 ms, CPU s per wall s",
            bench::format("%.4f", bare));
+    t.info("for scale: mean lateness of a bare timerfd wake-up on this machine (kernel alone)",
+           bench::format("%.3f ms", kernelLate));
     t.note("wall: steady clock around the Click of the deal's button (the whole deal runs inside it)");
     t.note("asked delays: per pause, its deadline minus its first reading of the tick counter");
     t.note("CPU: getrusage(RUSAGE_SELF) user + system over the same span; painting included");

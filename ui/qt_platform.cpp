@@ -10,22 +10,37 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace ui {
 
 namespace {
 
 constexpr std::int64_t kNsPerMs = 1'000'000;
+// The kernel timer is set this long before a deadline and the rest is slept:
+// a thread waking from a long sleep may be tens of microseconds late (a
+// virtual machine, a processor in a deep idle state), from a short one
+// hardly at all. Input in that last stretch waits for it at most.
+constexpr std::int64_t kShortSleepNs = 300'000;
 
 std::int64_t steadyNanoseconds()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// A kernel sleep until the steady-clock nanosecond `at`.
+void sleepUntil(std::int64_t at)
+{
+    const timespec until{static_cast<time_t>(at / 1'000'000'000), static_cast<long>(at % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
 }
 
 void flushAndExit()
@@ -53,6 +68,7 @@ public:
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
             std::uint64_t expiries = 0;
             [[maybe_unused]] const ssize_t n = ::read(fd_, &expiries, sizeof expiries);
+            ++wakes_;
         });
     }
     ~DeadlineTimer()
@@ -65,6 +81,8 @@ public:
 
     bool valid() const { return fd_ >= 0; }
     std::optional<std::int64_t> armed() const { return armed_; }
+    // How many times the event loop has seen the timer expire.
+    std::uint64_t wakes() const { return wakes_; }
 
     // Sets the expiry to the steady-clock nanosecond `at`, or disarms. Any
     // expiry not yet read is dropped (the kernel clears it on every set).
@@ -86,6 +104,7 @@ private:
     int fd_;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::optional<std::int64_t> armed_;
+    std::uint64_t wakes_ = 0;
 };
 
 QtPlatform::QtPlatform(ExitAction exitAction)
@@ -132,10 +151,18 @@ void QtPlatform::processEvents(std::optional<std::uint32_t> wakeAt)
     if (hasPreciseTimer()) {
         // A nested pass borrows the timer and gives it back as it was.
         const std::optional<std::int64_t> outer = timer_->armed();
-        timer_->arm(deadline);
+        const std::uint64_t wakesBefore = timer_->wakes();
+        timer_->arm(std::max(*deadline - kShortSleepNs, now));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const bool woke = timer_->wakes() != wakesBefore;
+        const std::int64_t after = steadyNanoseconds();
+        if (woke && after < *deadline && *deadline - after <= kShortSleepNs) {
+            sleepUntil(*deadline);
+            // What arrived meanwhile, and repaints, are handled in this pass.
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
         // An expired timer needs no disarming: one system call less a frame.
-        if (outer || steadyNanoseconds() < *deadline)
+        if (outer || !woke)
             timer_->arm(outer);
         else
             timer_->forget();
