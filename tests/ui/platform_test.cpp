@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -98,6 +99,26 @@ TEST(QtPlatformWait, OnePassWithADeadlineReturnsNotBeforeIt)
     const std::uint32_t start = platform.tickCount();
     platform.processEvents(start + 20);
     EXPECT_GE(platform.tickCount() - start, 20u);
+}
+
+TEST(QtPlatformWait, AQuietPassEndsNotBeforeTheNanosecondOfItsDeadline)
+{
+    QtPlatform platform;
+    drainEvents();
+    const auto steadyNs = [] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    // Odd lengths, so that some deadlines fall within the last stretch slept.
+    for (const std::uint32_t ms : {1u, 2u, 3u, 7u, 10u, 1u, 2u}) {
+        const std::int64_t now = steadyNs();
+        const std::uint32_t wakeAt = static_cast<std::uint32_t>(now / 1'000'000) + ms;
+        const std::optional<std::int64_t> deadline = QtPlatform::deadlineNanoseconds(wakeAt, now);
+        ASSERT_TRUE(deadline.has_value());
+        platform.processEvents(wakeAt);
+        EXPECT_GE(steadyNs(), *deadline) << ms << " ms";
+    }
 }
 
 TEST(QtPlatformWait, PassedDeadlineNeverBlocks)
