@@ -252,12 +252,18 @@ double bareRepaintCpuPerWall(QSize size)
 }
 
 // For scale: how late this machine's kernel wakes a thread from a timerfd
-// armed to an absolute deadline (200 waits of 10 ms, no toolkit), in ms.
-double kernelWakeLatencyMs()
+// armed to an absolute deadline (200 waits of 10 ms, no toolkit), in ms:
+// mean and worst.
+struct Lateness {
+    double mean = -1;
+    double worst = -1;
+};
+
+Lateness kernelWakeLatencyMs()
 {
     const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
-    if (fd < 0) return -1;
-    double sum = 0;
+    if (fd < 0) return {};
+    double sum = 0, worst = 0;
     constexpr int kWaits = 200;
     for (int i = 0; i < kWaits; ++i) {
         const std::int64_t deadline = (steadyNanoseconds() / 1'000'000 + 10) * 1'000'000;
@@ -269,10 +275,12 @@ double kernelWakeLatencyMs()
         poll(&p, 1, -1);
         std::uint64_t expiries = 0;
         [[maybe_unused]] const ssize_t n = read(fd, &expiries, sizeof expiries);
-        sum += static_cast<double>(steadyNanoseconds() - deadline) * 1e-6;
+        const double late = static_cast<double>(steadyNanoseconds() - deadline) * 1e-6;
+        sum += late;
+        worst = std::max(worst, late);
     }
     close(fd);
-    return sum / kWaits;
+    return {sum / kWaits, worst};
 }
 
 std::vector<std::string> splitList(const std::string& s)
@@ -329,7 +337,7 @@ int main(int argc, char** argv)
     }
 
     const double bare = bareRepaintCpuPerWall(b.window->size());
-    const double kernelLate = kernelWakeLatencyMs();
+    const Lateness kernelLate = kernelWakeLatencyMs();
 
     bench::Table t("Whole deals on the real window and clock (platform " +
                    QGuiApplication::platformName().toStdString() + ")");
@@ -352,8 +360,8 @@ int main(int argc, char** argv)
     }
     t.info("for scale: a bare widget repainting a moving 80x50 box every 10 ms, CPU s per wall s",
            bench::format("%.4f", bare));
-    t.info("for scale: mean lateness of a bare timerfd wake-up on this machine (kernel alone)",
-           bench::format("%.3f ms", kernelLate));
+    t.info("for scale: lateness of a bare timerfd wake-up on this machine (kernel alone)",
+           bench::format("mean %.3f ms, worst %.3f ms", kernelLate.mean, kernelLate.worst));
     t.note("wall: steady clock around the Click of the deal's button (the whole deal runs inside it)");
     t.note("asked delays: per pause, its deadline minus its first reading of the tick counter");
     t.note("CPU: getrusage(RUSAGE_SELF) user + system over the same span; painting included");
