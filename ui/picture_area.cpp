@@ -153,11 +153,16 @@ void PictureArea::settleLayer()
     layer_.prepare(lesson_.scene.paintOrder(), background(), paintContext());
 }
 
+void PictureArea::repaintAll()
+{
+    layer_.invalidate();
+    update();
+}
+
 void PictureArea::setLayerEnabled(bool enabled)
 {
     layerEnabled_ = enabled;
-    layer_.invalidate();
-    update();
+    repaintAll();
 }
 
 PaintContext PictureArea::paintContext() const

@@ -55,6 +55,9 @@ public:
     const InkLayer& inkLayer() const { return ink_; }
     // The layer of what does not move (for tests and benchmarks).
     const SceneLayer& sceneLayer() const { return layer_; }
+    // Repaints everything, the layer of what does not move included: for a
+    // change that painting reads from outside the scene (colours, artwork).
+    void repaintAll();
     // Without the layer every repaint paints every object it meets (for
     // tests and benchmarks that compare; on by default).
     void setLayerEnabled(bool enabled);
