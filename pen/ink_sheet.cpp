@@ -110,7 +110,7 @@ bool InkSheet::undo()
     if (done_.empty()) return false;
     redo_.push_back(std::move(done_.back()));
     done_.pop_back();
-    if (observer_) observer_->inkReset();
+    if (observer_) observer_->actionUndone(redo_.back());
     return true;
 }
 
@@ -120,7 +120,7 @@ bool InkSheet::redo()
     if (redo_.empty()) return false;
     done_.push_back(std::move(redo_.back()));
     redo_.pop_back();
-    if (observer_) observer_->inkReset();
+    if (observer_) observer_->actionRedone(done_.back());
     return true;
 }
 

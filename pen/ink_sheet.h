@@ -39,8 +39,21 @@ public:
     // points[n - 2] to points[n - 1] (a new action arrives with its first
     // segment, n == 2).
     virtual void segmentAdded(const InkAction& action) = 0;
-    // The visible ink changed as a whole (wipe, undo, redo): redraw it all.
+    // The visible ink changed as a whole (a wipe): redraw it all.
     virtual void inkReset() = 0;
+    // `undone` was taken back (it is now the last redoable action), or
+    // `redone` was brought back (it is now the last recorded action). A
+    // view that cannot do better redraws it all.
+    virtual void actionUndone(const InkAction& undone)
+    {
+        (void)undone;
+        inkReset();
+    }
+    virtual void actionRedone(const InkAction& redone)
+    {
+        (void)redone;
+        inkReset();
+    }
 };
 
 class InkSheet {
@@ -80,6 +93,8 @@ public:
     std::vector<const InkAction*> visibleActions() const;
     // Recorded actions, wipes included (undone ones excluded).
     std::size_t actionCount() const { return done_.size(); }
+    // The recorded action `i` (i < actionCount()), oldest first.
+    const InkAction& action(std::size_t i) const { return done_[i]; }
 
     void setObserver(InkObserver* observer) { observer_ = observer; }
 

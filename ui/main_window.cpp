@@ -182,7 +182,7 @@ void MainWindow::objectChanged(const scene::Object& object, scene::Property what
     if (&object == &lesson_.scene.shape3) {
         picture_->cursorMoved(before, object.paintBounds());
     } else if (object.container() == scene::Container::Gamen) {
-        picture_->objectMoved(before, object.paintBounds());
+        picture_->objectChanged(object, what, before);
     } else {
         update(repaintRect(before, viewport_).united(repaintRect(object.paintBounds(), viewport_)));
     }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ui/picture_area.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "ui/scene_painter.h"
@@ -14,6 +16,13 @@ namespace ui {
 namespace {
 
 constexpr double kBorderDesignPixels = 2;
+
+std::int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // The sunken border: darker shades along the top and left, lighter along the
 // bottom and right, in two bands.
@@ -69,6 +78,8 @@ PictureArea::PictureArea(scene::Scene& scene, pen::InkSheet& sheet, const scene:
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     ink_.onDirty = [this](const QRect& r) { update(r.translated(border_, border_)); };
+    settleTimer_.setSingleShot(true);
+    connect(&settleTimer_, &QTimer::timeout, this, [this] { settleLayer(); });
 }
 
 void PictureArea::place(const QRect& geometry, double scale)
@@ -79,6 +90,7 @@ void PictureArea::place(const QRect& geometry, double scale)
     // A resize has already brought the ink up to date; this covers a change
     // of scale that leaves the size as it was (the ink ignores a no-op).
     updateInkGeometry();
+    layer_.invalidate();
     update();
 }
 
@@ -91,6 +103,21 @@ void PictureArea::updateInkGeometry()
 {
     inkDpr_ = devicePixelRatioF();
     ink_.setGeometry(interiorRect().size(), scale_, inkDpr_);
+}
+
+void PictureArea::updateLayerGeometry()
+{
+    // Read once a paint; text in the layer follows a change of screen.
+    const auto dpi = static_cast<double>(logicalDpiY());
+    if (dpi != logicalDpi_) layer_.invalidate();
+    logicalDpi_ = dpi;
+    // The layer copies into the backing store pixel for pixel: same format.
+    QBackingStore* store = backingStore();
+    const auto* surface = store != nullptr ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+    const QImage::Format format = surface != nullptr ? surface->format() : QImage::Format_RGB32;
+    // Only where the interior starts on a whole device pixel.
+    const bool aligned = std::floor(border_ * inkDpr_) == border_ * inkDpr_;
+    layer_.setGeometry(aligned && layerEnabled_ ? interiorRect().size() : QSize(), inkDpr_, format);
 }
 
 void PictureArea::objectMoved(const scene::Rect& before, const scene::Rect& after)
@@ -111,6 +138,70 @@ void PictureArea::cursorMoved(const scene::Rect& before, const scene::Rect& afte
 {
     objectMoved(before, after);
     update(ringRect(before).united(ringRect(after)).intersected(interiorRect()));
+}
+
+const std::vector<const scene::Object*>& PictureArea::paintOrder()
+{
+    // The scene's order only grows (objects made at run time); the cursor is
+    // drawn apart, as the eraser's ring above the ink.
+    const auto& all = scene_.paintOrder();
+    if (order_.size() + 1 != all.size()) {
+        order_.clear();
+        for (const scene::Object* o : all) {
+            if (o != &scene_.shape3) order_.push_back(o);
+        }
+    }
+    return order_;
+}
+
+void PictureArea::objectChanged(const scene::Object& object, scene::Property what, const scene::Rect& before)
+{
+    const auto& order = paintOrder();
+    if (what == scene::Property::Geometry) {
+        layer_.markMoving(object, before, order, paintContext(), steadyMs());
+        // One timer for a whole run of moves, not one per frame.
+        if (!settleTimer_.isActive()) settleTimer_.start(static_cast<int>(SceneLayer::kSettleMs));
+    } else {
+        const Viewport local(scale_, 0, 0);
+        const QRect dirty = repaintRect(before, local).united(repaintRect(object.paintBounds(), local));
+        layer_.refresh(object, dirty, order, paintContext());
+    }
+    objectMoved(before, object.paintBounds());
+}
+
+void PictureArea::settleLayer()
+{
+    const std::int64_t now = steadyMs();
+    if (!layer_.anyMoving()) return;
+    if (!layer_.settle(now)) {
+        settleTimer_.start(static_cast<int>(layer_.lastMoveMs() + SceneLayer::kSettleMs - now));
+        return;
+    }
+    // Painted now, while nothing moves, rather than in the next repaint.
+    layer_.prepare(paintOrder(), background(), paintContext());
+}
+
+void PictureArea::repaintAll()
+{
+    layer_.invalidate();
+    update();
+}
+
+void PictureArea::setLayerEnabled(bool enabled)
+{
+    layerEnabled_ = enabled;
+    repaintAll();
+}
+
+PaintContext PictureArea::paintContext() const
+{
+    return {Viewport(scale_, 0, 0), devicePixelRatioF(), logicalDpi_, &artwork_};
+}
+
+QColor PictureArea::background() const
+{
+    const scene::Object& gamen = scene_.gamen;
+    return gamen.hasBackColor() ? toQColor(gamen.backColor()) : QColor(Qt::white);
 }
 
 scene::MouseEvent PictureArea::mouseEventAt(QPointF position, std::int16_t button,
@@ -163,24 +254,20 @@ void PictureArea::paintEvent(QPaintEvent* event) noexcept
     const QRect dirty = event->rect().intersected(interior).translated(-border_, -border_);
     p.setClipRect(interior);
     p.translate(border_, border_);
-    const scene::Object& gamen = scene_.gamen;
-    p.fillRect(dirty, gamen.hasBackColor() ? toQColor(gamen.backColor()) : QColor(Qt::white));
-
-    const PaintContext context{Viewport(scale_, 0, 0), devicePixelRatioF(),
-                               static_cast<double>(logicalDpiY()), &artwork_};
-    const scene::Object& cursor = scene_.shape3;
-    int painted = 0;
-    for (const scene::Object* o : scene_.paintOrder()) {
-        if (!o->visible() || o == &cursor) continue;
-        if (!repaintRect(o->paintBounds(), context.map).intersects(dirty)) continue;
-        paintObject(p, *o, context);
-        ++painted;
+    const auto& order = paintOrder();
+    updateLayerGeometry();
+    const PaintContext context = paintContext();
+    if (layer_.usable()) {
+        const std::size_t from = layer_.prepare(order, background(), context);
+        layer_.paint(p, dirty);
+        lastPainted_ = paintObjects(p, dirty, SceneLayer::Objects(order).subspan(from), context);
+    } else {
+        lastPainted_ = paintObjects(p, dirty, background(), order, context);
     }
-    lastPainted_ = painted;
     ink_.paint(p, dirty);
     // The eraser's cursor is drawn as its ring, above the ink, centred where
     // the eraser clears.
-    if (cursor.visible()) {
+    if (scene_.shape3.visible()) {
         ink_.paintEraserRing(p, {vars_.lastX, vars_.lastY}, sheet_.strokeWidth());
     }
 }

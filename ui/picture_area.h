@@ -6,13 +6,16 @@
 // its interior.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+#include <vector>
 
 #include "pen/ink_sheet.h"
 #include "scene/events.h"
 #include "scene/form_variables.h"
 #include "scene/scene.h"
 #include "ui/ink_layer.h"
+#include "ui/scene_layer.h"
 #include "ui/viewport.h"
 
 namespace ui {
@@ -43,6 +46,9 @@ public:
 
     // Repaints what a scene object covered before and covers now.
     void objectMoved(const scene::Rect& before, const scene::Rect& after);
+    // The same for a change of `object` (`what`), which also keeps the
+    // layer of what does not move up to date.
+    void objectChanged(const scene::Object& object, scene::Property what, const scene::Rect& before);
 
     // Repaints the eraser's ring where the eraser cursor was and is
     // (`before` and `after` are the cursor's boxes).
@@ -55,6 +61,16 @@ public:
     // How many scene objects the last paint drew (a cheap repaint skips the
     // objects outside its rectangle).
     int lastPaintedObjects() const { return lastPainted_; }
+    // The raster of the ink (for tests and benchmarks).
+    const InkLayer& inkLayer() const { return ink_; }
+    // The layer of what does not move (for tests and benchmarks).
+    const SceneLayer& sceneLayer() const { return layer_; }
+    // Repaints everything, the layer of what does not move included: for a
+    // change that painting reads from outside the scene (colours, artwork).
+    void repaintAll();
+    // Without the layer every repaint paints every object it meets (for
+    // tests and benchmarks that compare; on by default).
+    void setLayerEnabled(bool enabled);
 
 protected:
     // No tool tips over the drawing surface: they would cover the ink.
@@ -67,15 +83,28 @@ protected:
 
 private:
     void updateInkGeometry();
+    // Sizes the layer for the interior and the backing store (no-op when unchanged).
+    void updateLayerGeometry();
     void paintBorder(QPainter& painter) const;
     // This widget's rectangle to repaint for an eraser ring centred in `cursorBox`.
     QRect ringRect(const scene::Rect& cursorBox) const;
+    const std::vector<const scene::Object*>& paintOrder();
+    PaintContext paintContext() const;
+    QColor background() const;
+    // Takes the moving objects back into the layer once they have rested.
+    void settleLayer();
 
     scene::Scene& scene_;
     pen::InkSheet& sheet_;
     const scene::FormVariables& vars_;
+    // The scene's paint order without the eraser cursor.
+    std::vector<const scene::Object*> order_;
     Artwork& artwork_;
     InkLayer ink_;
+    SceneLayer layer_;
+    QTimer settleTimer_;
+    bool layerEnabled_ = true;
+    double logicalDpi_ = 96;  // of the surface, for font sizes
     double scale_ = 1.0;
     int border_ = 2;
     qreal inkDpr_ = 0;

@@ -111,6 +111,26 @@ void paintObject(QPainter& painter, const scene::Object& object, const PaintCont
     painter.restore();
 }
 
+int paintObjects(QPainter& painter, const QRect& dirty, QColor background,
+                 std::span<const scene::Object* const> objects, const PaintContext& context)
+{
+    painter.fillRect(dirty, background);
+    return paintObjects(painter, dirty, objects, context);
+}
+
+int paintObjects(QPainter& painter, const QRect& dirty, std::span<const scene::Object* const> objects,
+                 const PaintContext& context)
+{
+    int painted = 0;
+    for (const scene::Object* o : objects) {
+        if (!o->visible()) continue;
+        if (!repaintRect(o->paintBounds(), context.map).intersects(dirty)) continue;
+        paintObject(painter, *o, context);
+        ++painted;
+    }
+    return painted;
+}
+
 QRect repaintRect(const scene::Rect& paintBounds, const Viewport& map)
 {
     const IntRect r = map.covering(paintBounds, kRepaintMargin);

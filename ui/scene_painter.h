@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <span>
 
 #include "scene/object.h"
 #include "ui/device_map.h"
@@ -33,6 +34,15 @@ struct PaintContext {
 // Paints `object` if it is a scene object; the caller skips hidden ones.
 // Everything painted stays inside repaintRect(object.paintBounds()).
 void paintObject(QPainter& painter, const scene::Object& object, const PaintContext& context);
+
+// Fills `dirty` with `background`, then paints the visible objects of
+// `objects` (bottom first) whose repaint rectangles meet it. Returns how
+// many it painted.
+int paintObjects(QPainter& painter, const QRect& dirty, QColor background,
+                 std::span<const scene::Object* const> objects, const PaintContext& context);
+// The same without the background fill.
+int paintObjects(QPainter& painter, const QRect& dirty, std::span<const scene::Object* const> objects,
+                 const PaintContext& context);
 
 // The logical-pixel rectangle to repaint for a paint box: it covers the box
 // with 2 pixels to spare for antialiasing.
