@@ -5,7 +5,10 @@
 // and a printed table of figures with their goals.
 #pragma once
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +121,58 @@ inline void preferOffscreen()
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+}
+
+// Runs this program twice, on `offscreen` (a QT_QPA_PLATFORM value) and on
+// an X server, when the environment names no platform: on $DISPLAY if there
+// is one, else on an Xvfb of its own (screen `xvfbScreen`) that it ends
+// afterwards. Returns the exit status for main to return, or nullopt in a
+// run that is to measure (QT_QPA_PLATFORM set).
+inline std::optional<int> runOnEachPlatform(char** argv, const std::string& offscreen = "offscreen",
+                                            const char* xvfbScreen = "1920x1080x24")
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return std::nullopt;
+    const auto run = [argv](const std::string& platform) {
+        setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+        std::fflush(stdout);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) return 1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    };
+    int failed = run(offscreen);
+    pid_t xvfb = 0;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        // Xvfb writes its display number to the pipe once it accepts clients.
+        int fds[2];
+        if (pipe(fds) != 0) return 1;
+        const std::string fd = std::to_string(fds[1]);
+        const char* args[] = {"Xvfb",     "-displayfd", fd.c_str(), "-screen", "0",
+                              xvfbScreen, "-nolisten",  "tcp",      nullptr};
+        if (posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
+            std::fprintf(stderr, "Xvfb could not be started: the X server run is left out\n");
+            return failed;
+        }
+        close(fds[1]);
+        char number[16] = {};
+        const ssize_t n = read(fds[0], number, sizeof number - 1);
+        close(fds[0]);
+        if (n <= 0) {
+            kill(xvfb, SIGTERM);
+            waitpid(xvfb, nullptr, 0);
+            return 1;
+        }
+        std::string display(1, ':');
+        display += std::to_string(std::atoi(number));
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    failed |= run("xcb");
+    if (xvfb != 0) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+    }
+    return failed;
 }
 
 // Counts the paint events a widget receives.

@@ -13,9 +13,18 @@
 //
 //   deal_bench [--speeds 1,10] [--deals three,five]
 //
+// Without QT_QPA_PLATFORM it runs twice: offscreen, then on an X server
+// ($DISPLAY, or an Xvfb it starts).
+//
 // Speed "1" takes about 12 s for both deals, speed "10" about 43 s.
+#include <poll.h>
+#include <sys/timerfd.h>
+
 #include <QComboBox>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -32,8 +41,10 @@
 
 namespace {
 
-constexpr double kRatioGoal = 1.02;
-constexpr double kCpuGoal = 0.05;
+constexpr double kRatioGoal = 1.005;
+constexpr double kCpuGoal = 0.02;
+constexpr double kMeanLateGoalMs = 0.1;
+constexpr double kWorstLateGoalMs = 1.0;
 
 std::int64_t steadyNanoseconds()
 {
@@ -203,6 +214,75 @@ struct Bench {
     }
 };
 
+// For scale: a bare widget of the window's size that repaints a 80 x 50 box
+// moving 6 px every 10 ms for three seconds (a precise Qt timer, no painting
+// but a fill): what the toolkit's repaint and flush cost on this platform.
+class BareWidget final : public QWidget {
+public:
+    BareWidget() { setAttribute(Qt::WA_OpaquePaintEvent); }
+    int x = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), Qt::white);
+        p.fillRect(QRect(x, 100, 75, 50), Qt::red);
+    }
+};
+
+double bareRepaintCpuPerWall(QSize size)
+{
+    BareWidget w;
+    w.resize(size);
+    w.show();
+    if (!bench::waitUntilShownAndPainted(w)) return -1;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, &w, [&w] {
+        w.update(QRect(w.x, 100, 81, 50));
+        w.x = (w.x + 6) % 800;
+        w.update(QRect(w.x, 100, 81, 50));
+    });
+    const double cpu0 = bench::cpuSeconds();
+    const double t0 = bench::monotonicSeconds();
+    tick.start(10);
+    while (bench::monotonicSeconds() - t0 < 3) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return (bench::cpuSeconds() - cpu0) / (bench::monotonicSeconds() - t0);
+}
+
+// For scale: how late this machine's kernel wakes a thread from a timerfd
+// armed to an absolute deadline (200 waits of 10 ms, no toolkit), in ms:
+// mean and worst.
+struct Lateness {
+    double mean = -1;
+    double worst = -1;
+};
+
+Lateness kernelWakeLatencyMs()
+{
+    const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+    if (fd < 0) return {};
+    double sum = 0, worst = 0;
+    constexpr int kWaits = 200;
+    for (int i = 0; i < kWaits; ++i) {
+        const std::int64_t deadline = (steadyNanoseconds() / 1'000'000 + 10) * 1'000'000;
+        itimerspec spec{};
+        spec.it_value.tv_sec = static_cast<time_t>(deadline / 1'000'000'000);
+        spec.it_value.tv_nsec = static_cast<long>(deadline % 1'000'000'000);
+        timerfd_settime(fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, -1);
+        std::uint64_t expiries = 0;
+        [[maybe_unused]] const ssize_t n = read(fd, &expiries, sizeof expiries);
+        const double late = static_cast<double>(steadyNanoseconds() - deadline) * 1e-6;
+        sum += late;
+        worst = std::max(worst, late);
+    }
+    close(fd);
+    return {sum / kWaits, worst};
+}
+
 std::vector<std::string> splitList(const std::string& s)
 {
     std::vector<std::string> out;
@@ -233,7 +313,7 @@ int main(int argc, char** argv)
         }
     }
 
-    bench::preferOffscreen();
+    if (const std::optional<int> status = bench::runOnEachPlatform(argv)) return *status;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     Bench b;
@@ -256,6 +336,9 @@ int main(int argc, char** argv)
         }
     }
 
+    const double bare = bareRepaintCpuPerWall(b.window->size());
+    const Lateness kernelLate = kernelWakeLatencyMs();
+
     bench::Table t("Whole deals on the real window and clock (platform " +
                    QGuiApplication::platformName().toStdString() + ")");
     for (const DealFigures& f : results) {
@@ -265,14 +348,20 @@ int main(int argc, char** argv)
                bench::format("%zu, %ld, %ld", f.frames, f.passes, f.paints));
         t.info(head + "wall / sum of asked delays",
                bench::format("%.3f s / %.3f s", f.wallSeconds, f.idealSeconds));
-        t.add(head + "ratio", bench::format("%.4f", ratio), "<= 1.02", ratio <= kRatioGoal);
-        t.info(head + "frame end after its deadline",
-               bench::format("mean %.3f ms, worst %.3f ms", f.meanLateMs, f.worstLateMs));
+        t.add(head + "ratio", bench::format("%.4f", ratio), "<= 1.005", ratio <= kRatioGoal);
+        t.add(head + "frame end after its deadline, mean", bench::format("%.3f ms", f.meanLateMs),
+              "<= 0.1 ms", f.meanLateMs <= kMeanLateGoalMs);
+        t.add(head + "frame end after its deadline, worst", bench::format("%.3f ms", f.worstLateMs),
+              "<= 1 ms", f.worstLateMs <= kWorstLateGoalMs);
         if (f.nextWaitSeconds > 0)
             t.info(head + "wait for Next (in wall)", bench::format("%.2f ms", f.nextWaitSeconds * 1e3));
         const double cpu = f.cpuSeconds / f.wallSeconds;
-        t.add(head + "CPU s per wall s", bench::format("%.4f", cpu), "<= 0.05", cpu <= kCpuGoal);
+        t.add(head + "CPU s per wall s", bench::format("%.4f", cpu), "<= 0.02", cpu <= kCpuGoal);
     }
+    t.info("for scale: a bare widget repainting a moving 80x50 box every 10 ms, CPU s per wall s",
+           bench::format("%.4f", bare));
+    t.info("for scale: lateness of a bare timerfd wake-up on this machine (kernel alone)",
+           bench::format("mean %.3f ms, worst %.3f ms", kernelLate.mean, kernelLate.worst));
     t.note("wall: steady clock around the Click of the deal's button (the whole deal runs inside it)");
     t.note("asked delays: per pause, its deadline minus its first reading of the tick counter");
     t.note("CPU: getrusage(RUSAGE_SELF) user + system over the same span; painting included");

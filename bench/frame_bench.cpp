@@ -8,9 +8,10 @@
 // what the sweet left and entered. A full repaint: QWidget::repaint() of the
 // whole picture area, which paints and flushes at once.
 //
-// The offscreen platform is given a 3840 x 2160 screen through a
-// configuration file (unless QT_QPA_PLATFORM names a platform already), and
-// the window is resized to each size; the scene is scaled to fit.
+// Unless QT_QPA_PLATFORM names a platform, it runs twice: offscreen, given
+// a 3840 x 2160 screen through a configuration file, and on an X server
+// ($DISPLAY, or an Xvfb of that size it starts). The window is resized to
+// each size; the scene is scaled to fit.
 //
 //   frame_bench [Google Benchmark options, e.g. --benchmark_filter=frame]
 #include <benchmark/benchmark.h>
@@ -49,8 +50,9 @@ struct Goal {
     const char* text;
 };
 constexpr Goal kGoals[] = {
-    {"frame/1024x687", 1000, "well under 1 ms"},
-    {"frame/3840x2160", 2000, "< 2 ms"},
+    {"frame/1024x687", 1000, "well under 1 ms"},          {"frame/3840x2160", 2000, "< 2 ms"},
+    {"full_repaint/1024x687", 1500, "<= 1.5 ms"},         {"full_repaint/3840x2160", 5000, "<= 5 ms"},
+    {"full_repaint_gliding/1024x687", 1500, "<= 1.5 ms"}, {"full_repaint_gliding/3840x2160", 5000, "<= 5 ms"},
 };
 
 // Writes the offscreen platform's configuration: one 3840 x 2160 screen at
@@ -160,12 +162,45 @@ void frame(benchmark::State& state, Size size)
     Fixture::settle();
 }
 
+// Processes events until the picture area's layer has taken every moving
+// object back (it does so after a rest).
+void rest()
+{
+    const double until = bench::monotonicSeconds() + ui::SceneLayer::kSettleMs * 1e-3 + 0.2;
+    while (bench::monotonicSeconds() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 void fullRepaint(benchmark::State& state, Size size)
 {
     setSizeCounters(state, size);
+    rest();
     ui::PictureArea& area = fixture->window->pictureArea();
+    const long rebuilds = area.sceneLayer().rebuilds();
     for (auto _ : state) area.repaint();
     state.counters["objects"] = area.lastPaintedObjects();
+    state.counters["layer_rebuilds"] = static_cast<double>(area.sceneLayer().rebuilds() - rebuilds);
+}
+
+// A full repaint while sweet 0 glides: its array is painted over the layer.
+void fullRepaintGliding(benchmark::State& state, Size size)
+{
+    setSizeCounters(state, size);
+    Fixture& f = *fixture;
+    scene::Object& sweet = f.lesson.scene.image3(0);
+    const scene::Twips home = sweet.left();
+    ui::PictureArea& area = f.window->pictureArea();
+    sweet.setLeft(home - 15);
+    area.repaint();  // the layer leaves the moving array out once
+    const long rebuilds = area.sceneLayer().rebuilds();
+    int step = 0;
+    for (auto _ : state) {
+        sweet.setLeft(home - static_cast<scene::Twips>(15 * (++step % 2)));
+        area.repaint();
+    }
+    state.counters["objects"] = area.lastPaintedObjects();
+    state.counters["layer_rebuilds"] = static_cast<double>(area.sceneLayer().rebuilds() - rebuilds);
+    sweet.setLeft(home);
+    Fixture::settle();
 }
 
 // Keeps each run's time per iteration for the summary of goals.
@@ -202,23 +237,22 @@ public:
 
 int main(int argc, char** argv)
 {
-    std::string platformNote;
-    std::string configFile;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         const std::string config = writeScreenConfig();
         if (config.empty()) {
             std::fprintf(stderr, "cannot write the offscreen screen configuration\n");
             return 1;
         }
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str());
-        configFile = config;
-        platformNote = "offscreen platform given a 3840x2160 screen by a configfile";
-    } else {
-        platformNote = "QT_QPA_PLATFORM=" + qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+        const int status = *bench::runOnEachPlatform(argv, "offscreen:configfile=" + config, "3840x2160x24");
+        std::remove(config.c_str());
+        return status;
     }
+    const std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+    const std::string platformNote = platform.rfind("offscreen:configfile", 0) == 0
+                                         ? "offscreen platform given a 3840x2160 screen by a configfile"
+                                         : "platform " + platform + ", 3840x2160 screen";
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    if (!configFile.empty()) std::remove(configFile.c_str());  // read once, by the platform's start
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
@@ -231,6 +265,12 @@ int main(int argc, char** argv)
     }
     for (const Size& s : kSizes) {
         benchmark::RegisterBenchmark((std::string("full_repaint/") + s.name).c_str(), fullRepaint, s)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
+    for (const Size& s : kSizes) {
+        benchmark::RegisterBenchmark((std::string("full_repaint_gliding/") + s.name).c_str(),
+                                     fullRepaintGliding, s)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     }
@@ -259,7 +299,12 @@ int main(int argc, char** argv)
     t.note(
         "frame: set one sweet's left and top along its glide, then one processEvents(AllEvents) pass that "
         "delivers the repaint of the old and new boxes (real time per frame)");
-    t.note("full_repaint: QWidget::repaint() of the whole picture area, painted and flushed at once");
+    t.note(
+        "full_repaint: QWidget::repaint() of the whole picture area, painted and flushed at once, after a "
+        "rest (the layer of what does not move holds every object)");
+    t.note(
+        "full_repaint_gliding: the same while sweet 0 moves by 1 twip between repaints (its array is "
+        "painted over the layer)");
     t.note(
         "Google Benchmark's \"built as DEBUG\" warning is about Debian's build of that library; the code "
         "timed here is this project's own, built as its build type says (take figures from Release)");

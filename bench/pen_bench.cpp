@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWindow>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "lesson/lesson.h"
 #include "ui/main_window.h"
@@ -37,14 +39,15 @@ struct Stage {
     lesson::Lesson lesson{platform};
     ui::MainWindow window{lesson, platform};
 
-    explicit Stage(int strokes)
+    // `stacked`: every stroke starts in one 40 px square, so that they all overlap.
+    explicit Stage(int strokes, bool stacked = false)
     {
         lesson.load();
         window.syncAll();
         window.show();
         while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) settle();
         lesson.scene.command1.userClick();
-        fill(strokes);
+        fill(strokes, stacked);
         settle();
     }
 
@@ -56,7 +59,7 @@ struct Stage {
     ui::PictureArea& area() { return window.pictureArea(); }
 
     // Strokes of ten segments each, thin and thick, spread over the interior.
-    void fill(int strokes)
+    void fill(int strokes, bool stacked)
     {
         scene::Object& gamen = lesson.scene.gamen;
         std::uint32_t seed = 12345;
@@ -66,7 +69,8 @@ struct Stage {
         };
         for (int i = 0; i < strokes; ++i) {
             lesson.scene.option1(i % 2 == 0 ? 0 : 6).userClick();
-            scene::Twips x = next(14800), y = next(9200);
+            scene::Twips x = stacked ? 7000 + next(600) : next(14800);
+            scene::Twips y = stacked ? 4000 + next(600) : next(9200);
             gamen.onMouseDown({.button = 1, .x = x, .y = y});
             for (int k = 0; k < 10; ++k) {
                 x += next(600) - 300;
@@ -86,12 +90,12 @@ struct Stage {
 
 // Built on first use and dropped before the application ends: the windows
 // must not outlive it.
-std::map<int, std::unique_ptr<Stage>> stages;
+std::map<std::pair<int, bool>, std::unique_ptr<Stage>> stages;
 
-Stage& stage(int strokes)
+Stage& stage(int strokes, bool stacked = false)
 {
-    std::unique_ptr<Stage>& s = stages[strokes];
-    if (!s) s = std::make_unique<Stage>(strokes);
+    std::unique_ptr<Stage>& s = stages[{strokes, stacked}];
+    if (!s) s = std::make_unique<Stage>(strokes, stacked);
     return *s;
 }
 
@@ -136,8 +140,57 @@ void BM_AnimationFrame(benchmark::State& state)
 }
 BENCHMARK(BM_AnimationFrame)->ArgName("strokes")->Arg(0)->Arg(10000);
 
-// Not bound by the goal above, shown for scale: undo and redo redraw all
-// visible ink from the sheet.
+// Undo and redo each within one frame at 60 Hz (16 ms), whatever the ink
+// on screen: an undo copies the stroke's box from a snapshot and replays
+// the few strokes since; a redo draws its one stroke. Each step is timed
+// alone, with the repaint it asks for; `undo_vs_redo` is the undo's time
+// over the redo's.
+double timedStep(Stage& s, void (lesson::Lesson::*step)())
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    (s.lesson.*step)();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void undoOrRedo(benchmark::State& state, bool undo, bool stacked = false)
+{
+    Stage& s = stage(static_cast<int>(state.range(0)), stacked);
+    if (!s.holds(static_cast<int>(state.range(0)))) state.SkipWithError("the sheet lacks its strokes");
+    double undoSeconds = 0, redoSeconds = 0;
+    for (auto _ : state) {
+        const double u = timedStep(s, &lesson::Lesson::undoInk);
+        const double r = timedStep(s, &lesson::Lesson::redoInk);
+        undoSeconds += u;
+        redoSeconds += r;
+        state.SetIterationTime(undo ? u : r);
+    }
+    state.counters["undo_vs_redo"] = redoSeconds > 0 ? undoSeconds / redoSeconds : 0;
+    state.counters["snapshot_MiB"] =
+        static_cast<double>(s.area().inkLayer().snapshotBytes()) / static_cast<double>(1 << 20);
+}
+
+void BM_Undo(benchmark::State& state)
+{
+    undoOrRedo(state, true);
+}
+BENCHMARK(BM_Undo)->ArgName("strokes")->Arg(1)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Redo(benchmark::State& state)
+{
+    undoOrRedo(state, false);
+}
+BENCHMARK(BM_Redo)->ArgName("strokes")->Arg(1)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The worst case below the first snapshot: the sheet's whole length
+// replayed, every stroke meeting the undone one's box.
+void BM_UndoStacked(benchmark::State& state)
+{
+    undoOrRedo(state, true, true);
+}
+BENCHMARK(BM_UndoStacked)->ArgName("strokes")->Arg(383)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// An undo and its redo together.
 void BM_UndoRedo(benchmark::State& state)
 {
     Stage& s = stage(static_cast<int>(state.range(0)));

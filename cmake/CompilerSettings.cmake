@@ -28,3 +28,6 @@ function(ichiji_logic_library target)
     endforeach()
   endif()
 endfunction()
+
+# Debian hardening flags for package builds.
+include(${CMAKE_CURRENT_LIST_DIR}/DebianBuildFlags.cmake)

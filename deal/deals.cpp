@@ -7,6 +7,7 @@
 
 #include "deal/glide.h"
 #include "deal/pacing.h"
+#include "scene/lesson_parts.h"
 
 namespace deal {
 
@@ -35,21 +36,18 @@ scene::Object& control(scene::Scene& scene, Control c)
     return scene.command1;  // unreachable: every enumerator is handled above
 }
 
-// Which element of an array a sweet goes to: i + offset, or always offset.
-struct TargetRule {
-    scene::ControlArray scene::Scene::*array;
-    int offset;
-    bool fixed;
-
-    int indexFor(int sweet) const { return fixed ? offset : sweet + offset; }
+// Where a phase sends its sweets, by the mark they leave: a dish it fills
+// is the deal's next dish, a leftover marker it shows the deal's next marker;
+// an ellipsis phase sends every sweet to one label.
+struct Target {
+    PostAction post;
+    std::int16_t ellipsis = 0;  // the Label2 element, for PostAction::None
 };
-constexpr TargetRule perSweet(scene::ControlArray scene::Scene::*array, int offset)
+constexpr Target kToDish{PostAction::FillDish};
+constexpr Target kToMarker{PostAction::ShowLeftoverMarker};
+constexpr Target toEllipsis(std::int16_t label)
 {
-    return {array, offset, false};
-}
-constexpr TargetRule fixedAt(scene::ControlArray scene::Scene::*array, int index)
-{
-    return {array, index, true};
+    return {PostAction::None, label};
 }
 
 // Marker X = base + step * (i - origin), worked out in double precision.
@@ -66,39 +64,35 @@ struct Phase {
     int firstSweet;
     int lastSweet;
     bool waitsForNextFirst;  // the wait for Next comes before the first sweet
-    TargetRule target;
+    Target target;
     int n;           // divisor of the glide
     scene::Twips e;  // vertical offset of the glide
     Pace pace;
-    PostAction post;
     MarkerRule marker;
+
+    constexpr int sweets() const { return lastSweet - firstSweet + 1; }
 };
 
 struct Deal {
     std::span<const Control> disables;  // in this order, before the first glide
     std::span<const Phase> phases;
     std::span<const Control> enables;  // in this order, after the last
-    Control box;                       // the number-line box, tested after every sweet
-    NumberLine line;
+    scene::Deal which;                 // its number line, box, dishes and markers
 };
 
-using scene::Scene;
 constexpr Pace kSpeedBox = Pace::SpeedBox;
 constexpr Pace kFixed10 = Pace::Fixed10ms;
-constexpr PostAction kFill = PostAction::FillDish;
-constexpr PostAction kShow = PostAction::ShowLeftoverMarker;
-constexpr PostAction kNone = PostAction::None;
 
 // clang-format off
 
 // Three each: 15 sweets onto the drawn children's dishes and 28 into the
 // ellipsis between them, a stop for Next, then the 20 leftovers.
 constexpr std::array kThreeEachPhases = {
-    //    sweets  Next   target                         N   E  pace       post   marker X
-    Phase{0,  5,  false, perSweet(&Scene::shape1, 0),   10, 0, kSpeedBox, kFill, {920,  320,   0}},
-    Phase{6,  33, false, fixedAt(&Scene::label2, 0),    10, 0, kFixed10,  kNone, {2520, 72.86, 5}},
-    Phase{34, 42, false, perSweet(&Scene::shape1, -28), 7,  0, kSpeedBox, kFill, {4560, 320,   33}},
-    Phase{43, 62, true,  perSweet(&Scene::shape2, -43), 3,  0, kSpeedBox, kShow, {7440, 240,   42}},
+    //    sweets  Next   target          N   E  pace       marker X
+    Phase{0,  5,  false, kToDish,        10, 0, kSpeedBox, {920,  320,   0}},
+    Phase{6,  33, false, toEllipsis(0),  10, 0, kFixed10,  {2520, 72.86, 5}},
+    Phase{34, 42, false, kToDish,        7,  0, kSpeedBox, {4560, 320,   33}},
+    Phase{43, 62, true,  kToMarker,      3,  0, kSpeedBox, {7440, 240,   42}},
 };
 constexpr std::array kThreeEachDisables = {Control::Command1, Control::Command3, Control::Command4,
                                            Control::Check1, Control::Check2};
@@ -106,10 +100,10 @@ constexpr std::array kThreeEachEnables = {Control::Command1, Control::Check1, Co
 
 // Five each: the pile runs out two sweets into the fourth drawn child.
 constexpr std::array kFiveEachPhases = {
-    //    sweets  Next   target                             N   E    pace       post   marker X
-    Phase{0,  9,  false, perSweet(&Scene::shape1, 15),      10, 350, kSpeedBox, kFill, {920,   300,    0}},
-    Phase{10, 55, false, fixedAt(&Scene::label2, 1),        10, 350, kFixed10,  kNone, {3620,  145.65, 9}},
-    Phase{56, 62, false, perSweet(&Scene::shape1, 15 - 46), 5,  350, kSpeedBox, kFill, {10320, 291,    55}},
+    //    sweets  Next   target          N   E    pace       marker X
+    Phase{0,  9,  false, kToDish,        10, 350, kSpeedBox, {920,   300,    0}},
+    Phase{10, 55, false, toEllipsis(1),  10, 350, kFixed10,  {3620,  145.65, 9}},
+    Phase{56, 62, false, kToDish,        5,  350, kSpeedBox, {10320, 291,    55}},
 };
 constexpr std::array kFiveEachDisables = {Control::Command1, Control::Command3, Control::Command4,
                                           Control::Command7, Control::Check1, Control::Check2};
@@ -118,24 +112,67 @@ constexpr std::array kFiveEachEnables = {Control::Command1, Control::Command7, C
 
 // clang-format on
 
-constexpr Deal kThreeEach{kThreeEachDisables, kThreeEachPhases, kThreeEachEnables, Control::Check1,
-                          NumberLine::ThreeEach};
-constexpr Deal kFiveEach{kFiveEachDisables, kFiveEachPhases, kFiveEachEnables, Control::Check2,
-                         NumberLine::FiveEach};
+constexpr Deal kThreeEach{kThreeEachDisables, kThreeEachPhases, kThreeEachEnables, scene::Deal::ThreeEach};
+constexpr Deal kFiveEach{kFiveEachDisables, kFiveEachPhases, kFiveEachEnables, scene::Deal::FiveEach};
+
+// Every sweet of the pile is dealt once, in order; the dish and marker phases
+// take exactly the deal's dishes and leftover markers.
+constexpr bool dealsThePile(std::span<const Phase> phases)
+{
+    int next = 0;
+    for (const Phase& p : phases) {
+        if (p.firstSweet != next) return false;
+        next = p.lastSweet + 1;
+    }
+    return next == scene::kSweets;
+}
+constexpr int sweetsTo(std::span<const Phase> phases, PostAction post)
+{
+    int n = 0;
+    for (const Phase& p : phases) n += p.target.post == post ? p.sweets() : 0;
+    return n;
+}
+constexpr bool fitsItsParts(const Deal& deal)
+{
+    const scene::DealParts& parts = scene::partsOf(deal.which);
+    return dealsThePile(deal.phases) && sweetsTo(deal.phases, PostAction::FillDish) == parts.dishes.count() &&
+           sweetsTo(deal.phases, PostAction::ShowLeftoverMarker) == parts.leftoverMarkers.count();
+}
+static_assert(fitsItsParts(kThreeEach) && fitsItsParts(kFiveEach));
+
+// The next dish and leftover marker of a deal in progress.
+struct Places {
+    int dish;
+    int marker;
+
+    scene::Object& take(scene::Scene& scene, const Target& target)
+    {
+        switch (target.post) {
+            case PostAction::FillDish:
+                return scene.shape1(dish++);
+            case PostAction::ShowLeftoverMarker:
+                return scene.shape2(marker++);
+            case PostAction::None:
+                break;
+        }
+        return scene.label2(target.ellipsis);
+    }
+};
 
 void run(const Deal& deal, scene::Scene& scene, scene::FormVariables& vars, scene::Platform& platform)
 {
     for (const Control c : deal.disables) control(scene, c).setEnabled(false);
-    const scene::Object& box = control(scene, deal.box);
+    const scene::DealParts& parts = scene::partsOf(deal.which);
+    const scene::Object& box = scene::numberLineBox(scene, deal.which);
+    Places next{parts.dishes.first, parts.leftoverMarkers.first};
     for (const Phase& phase : deal.phases) {
         if (phase.waitsForNextFirst) waitForNext(scene, vars, platform);
-        scene::ControlArray& targets = scene.*phase.target.array;
         for (int i = phase.firstSweet; i <= phase.lastSweet; ++i) {
-            scene::Object& target = targets(phase.target.indexFor(i));
+            scene::Object& target = next.take(scene, phase.target);
             glide(scene, platform, scene.image3(i), target, phase.n, phase.e, phase.pace);
-            applyPostAction(phase.post, target);
+            applyPostAction(phase.target.post, target);
             // Read afresh: Initial screen may have cleared the box meanwhile.
-            if (box.ticked()) moveNumberLineMarker(scene, deal.line, phase.marker.xFor(i));
+            if (box.ticked()) moveNumberLineMarker(scene, deal.which, phase.marker.xFor(i));
         }
     }
     for (const Control c : deal.enables) control(scene, c).setEnabled(true);

@@ -67,27 +67,11 @@ void applyPostAction(PostAction action, scene::Object& target)
     }
 }
 
-namespace {
-
-struct MarkerParts {
-    std::int16_t tick;  // element of Line1
-    std::int16_t bar;   // element of Line2
-};
-
-// Indexed by NumberLine.
-constexpr MarkerParts kMarkers[] = {
-    {2, 2},  // three-each
-    {5, 3},  // five-each
-};
-
-}  // namespace
-
-void moveNumberLineMarker(scene::Scene& scene, NumberLine line, double x)
+void moveNumberLineMarker(scene::Scene& scene, scene::Deal deal, double x)
 {
-    const MarkerParts& parts = kMarkers[static_cast<int>(line)];
     const scene::Twips at = static_cast<scene::Twips>(x);
-    scene::Object& tick = scene.line1(parts.tick);
-    scene::Object& bar = scene.line2(parts.bar);
+    scene::Object& tick = scene::numberLineMarker(scene, deal);
+    scene::Object& bar = scene::numberLineBar(scene, deal);
     tick.setX1(at);
     tick.setX2(at);
     bar.setX2(at);

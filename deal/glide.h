@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "scene/lesson_parts.h"
 #include "scene/platform.h"
 #include "scene/scene.h"
 
@@ -24,9 +25,6 @@ enum class PostAction : std::uint8_t {
     FillDish,            // the dish turns palette colour 12 (red)
     ShowLeftoverMarker,  // the leftover marker appears
 };
-
-// The number line whose marker a deal moves.
-enum class NumberLine : std::uint8_t { ThreeEach, FiveEach };
 
 // --- step arithmetic (single precision, each operation rounded) ---
 
@@ -61,9 +59,10 @@ void glide(scene::Scene& scene, scene::Platform& platform, scene::Object& sweet,
 // Leaves the mark of `action` at `target`.
 void applyPostAction(PostAction action, scene::Object& target);
 
-// Puts `line`'s moving tick at x (both ends, single precision; it keeps its
-// height) and ends its growing bar there, level at the bar's height, its Y1
-// (1530 for the three-each line, 8250 for the five-each line).
-void moveNumberLineMarker(scene::Scene& scene, NumberLine line, double x);
+// Puts the marker tick of `deal`'s number line at x (both ends, single
+// precision; it keeps its height) and ends its growing bar there, level at
+// the bar's height, its Y1 (1530 for the three-each line, 8250 for the
+// five-each line).
+void moveNumberLineMarker(scene::Scene& scene, scene::Deal deal, double x);
 
 }  // namespace deal

@@ -1,89 +1,41 @@
 // SPDX-License-Identifier: MIT
 #include "flow/lesson_controls.h"
 
-#include <array>
 #include <cstdlib>
 
+#include "scene/lesson_parts.h"
 #include "scene/palette.h"
 
 namespace flow {
 
 namespace {
 
-constexpr int kSweets = 63;
-constexpr int kLeftoverMarkers = 20;
-constexpr int kAllDishes = 40;
-constexpr int kThreeEachDishes = 15;    // Shape1(0..14)
-constexpr int kFiveEachFirstDish = 15;  // the five-each deal fills Shape1(15..31)
-constexpr int kFiveEachLastFilled = 31;
-constexpr int kArrowSegments = 15;
+using scene::Deal;
 
-// A line segment by array and index.
-struct LineRef {
-    bool line2;  // Line2 rather than Line1
-    int index;
-};
-
-scene::Object& lineOf(scene::Scene& scene, LineRef ref)
+void setNumberLine(scene::Scene& scene, Deal deal, bool visible)
 {
-    return ref.line2 ? scene.line2(ref.index) : scene.line1(ref.index);
+    for (scene::Object* o : scene::numberLineObjects(scene, deal)) o->setVisible(visible);
 }
 
-// Each number line's five objects (end ticks, base line and marker), in the
-// order the box handlers and Re-deal show and hide them.
-constexpr std::array<LineRef, 5> kThreeEachLine = {{
-    {false, 0},
-    {false, 1},
-    {false, 2},
-    {true, 0},
-    {true, 2},
-}};
-constexpr std::array<LineRef, 5> kFiveEachLine = {{
-    {false, 3},
-    {false, 4},
-    {false, 5},
-    {true, 1},
-    {true, 3},
-}};
-
-// What Initial screen hides after unticking the boxes: ticks and base lines
-// of both number lines. The growing bars went with the boxes' Click.
-constexpr std::array<LineRef, 8> kInitialScreenLines = {{
-    {false, 0},
-    {false, 1},
-    {false, 2},
-    {true, 0},
-    {false, 3},
-    {false, 4},
-    {false, 5},
-    {true, 1},
-}};
-
-template <std::size_t N>
-void setLines(scene::Scene& scene, const std::array<LineRef, N>& lines, bool visible)
+void whitenDishes(scene::Scene& scene, scene::IndexRange dishes)
 {
-    for (const LineRef ref : lines) lineOf(scene, ref).setVisible(visible);
+    const scene::Color white = scene::paletteColor(scene::palette::kWhite);
+    for (int i = dishes.first; i <= dishes.last; ++i) scene.shape1(i).setFillColor(white);
 }
 
-void fillDishes(scene::Scene& scene, int first, int last, int paletteIndex)
+void hideLeftoverMarkers(scene::Scene& scene, scene::IndexRange markers)
 {
-    const scene::Color color = scene::paletteColor(paletteIndex);
-    for (int i = first; i <= last; ++i) scene.shape1(i).setFillColor(color);
-}
-
-void setLeftoverMarkers(scene::Scene& scene, bool visible)
-{
-    for (int k = 0; k < kLeftoverMarkers; ++k) scene.shape2(k).setVisible(visible);
+    for (int k = markers.first; k <= markers.last; ++k) scene.shape2(k).setVisible(false);
 }
 
 void showAllSweets(scene::Scene& scene)
 {
-    for (int i = 0; i < kSweets; ++i) scene.image3(i).setVisible(true);
+    for (scene::Object* sweet : scene.image3.elements()) sweet->setVisible(true);
 }
 
 void setArrows(scene::Scene& scene, bool visible)
 {
-    for (int i = 0; i < kArrowSegments; ++i) scene.line3(i).setVisible(visible);
+    for (scene::Object* line : scene.line3.elements()) line->setVisible(visible);
 }
 
 }  // namespace
@@ -106,26 +58,30 @@ void command1Click(scene::Scene& scene)
     scene.command1.setCaption("配り直し");
 
     // A deal's result stays on screen while its number-line box is ticked.
-    if (scene.check1.value() == 0) {
-        setLines(scene, kThreeEachLine, false);
-        setLeftoverMarkers(scene, false);
-        fillDishes(scene, 0, kThreeEachDishes - 1, scene::palette::kWhite);
-    }
-    if (scene.check2.value() == 0) {
-        setLines(scene, kFiveEachLine, false);
-        fillDishes(scene, kFiveEachFirstDish, kFiveEachLastFilled, scene::palette::kWhite);
+    for (const Deal deal : scene::kDeals) {
+        if (scene::numberLineBox(scene, deal).value() != 0) continue;
+        const scene::DealParts& parts = scene::partsOf(deal);
+        setNumberLine(scene, deal, false);
+        hideLeftoverMarkers(scene, parts.leftoverMarkers);
+        whitenDishes(scene, parts.dishes);
     }
     showAllSweets(scene);
 }
 
 void command5Click(scene::Scene& scene)
 {
-    fillDishes(scene, 0, kAllDishes - 1, scene::palette::kWhite);
-    setLeftoverMarkers(scene, false);
+    const scene::Color white = scene::paletteColor(scene::palette::kWhite);
+    for (scene::Object* dish : scene.shape1.elements()) dish->setFillColor(white);
+    for (scene::Object* marker : scene.shape2.elements()) marker->setVisible(false);
     // Unticking a ticked box raises its Click, which hides its number line.
-    scene.check1.setValue(0);
-    scene.check2.setValue(0);
-    setLines(scene, kInitialScreenLines, false);
+    for (const Deal deal : scene::kDeals) scene::numberLineBox(scene, deal).setValue(0);
+    // Then the ticks and base lines of both; the bars went with the boxes' Click.
+    for (const Deal deal : scene::kDeals) {
+        const scene::NumberLineParts& p = scene::partsOf(deal).numberLine;
+        for (const std::int16_t tick : {p.startTick, p.endTick, p.markerTick})
+            scene.line1(tick).setVisible(false);
+        scene.line2(p.baseLine).setVisible(false);
+    }
     showAllSweets(scene);
     setArrows(scene, false);
 }
@@ -140,12 +96,12 @@ void command2Click(scene::Platform& platform)
 
 void check1Click(scene::Scene& scene)
 {
-    setLines(scene, kThreeEachLine, scene.check1.ticked());
+    setNumberLine(scene, Deal::ThreeEach, scene.check1.ticked());
 }
 
 void check2Click(scene::Scene& scene)
 {
-    setLines(scene, kFiveEachLine, scene.check2.ticked());
+    setNumberLine(scene, Deal::FiveEach, scene.check2.ticked());
 }
 
 void command7Click(scene::Scene& scene)

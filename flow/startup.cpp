@@ -4,14 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-namespace flow {
+#include "scene/lesson_parts.h"
 
-namespace {
-constexpr std::int16_t kFirstCreatedSweet = 6;
-constexpr std::int16_t kLastSweet = 62;
-constexpr std::int16_t kDesignedSweets = 6;
-constexpr int kArrowSegments = 15;
-}  // namespace
+namespace flow {
 
 scene::Twips pileTop(float r)
 {
@@ -45,16 +40,16 @@ void formLoad(scene::Scene& scene, scene::FormVariables& vars, scene::Platform& 
 
     // Complete the pile: each new sweet repeats a designed picture and gets
     // a random place, its top drawn before its left.
-    for (std::int16_t i = kFirstCreatedSweet; i <= kLastSweet; ++i) {
-        scene::Object& sweet = scene.createElement(scene.image3, i);
-        sweet.setPictureFrom(scene.image3(static_cast<std::int16_t>(i % kDesignedSweets)));
+    for (int i = scene::kDesignedSweets; i < scene::kSweets; ++i) {
+        scene::Object& sweet = scene.createElement(scene.image3, static_cast<std::int16_t>(i));
+        sweet.setPictureFrom(scene.image3(i % scene::kDesignedSweets));
         const float rTop = platform.nextRandom();
         sweet.setTop(pileTop(rTop));
         const float rLeft = platform.nextRandom();
         sweet.setLeft(pileLeft(rLeft));
     }
 
-    for (int i = 0; i < kArrowSegments; ++i) scene.line3(i).setVisible(false);
+    for (scene::Object* line : scene.line3.elements()) line->setVisible(false);
 }
 
 }  // namespace flow

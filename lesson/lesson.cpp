@@ -1,4 +1,30 @@
 // SPDX-License-Identifier: MIT
+// Every handler meets its event here. The objects keep the names the window's
+// layout gives them, so that the code matches the layout one to one:
+//
+//   Command1  スタート, later 配り直し (Start, then Re-deal)
+//   Command2  終了 (Quit)
+//   Command3  ３個ずつ, the three-each deal
+//   Command4  ５個ずつ, the five-each deal
+//   Command5  初期画面 (Initial screen)
+//   Command6  次 (Next)
+//   Command7  対応 (Correspondence: the arrows)
+//   Check1    数直線 box of the three-each deal
+//   Check2    数直線 box of the five-each deal
+//   Combo1    速度, the speed box
+//   gamen     the picture area
+//   Shape1    the dishes
+//   Shape2    the leftover markers
+//   Shape3    the eraser ring
+//   Image2    the children
+//   Image3    the sweets
+//   Label2    the ellipses
+//   Line1     number-line ticks
+//   Line2     number-line base lines and bars
+//   Line3     the arrows
+//   Option1   the pen palette
+//
+// Which elements make up each deal's parts: scene/lesson_parts.h.
 #include "lesson/lesson.h"
 
 #include "deal/deals.h"

@@ -2,8 +2,59 @@
 #include "pen/ink_sheet.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pen {
+
+namespace {
+
+struct Vec {
+    double x, y;
+};
+
+Vec minus(InkPoint a, InkPoint b)
+{
+    return {static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y};
+}
+
+double dot(Vec a, Vec b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+
+double cross(Vec a, Vec b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+
+// Distance from p to the segment a-b.
+double pointToSegment(InkPoint p, InkPoint a, InkPoint b)
+{
+    const Vec ab = minus(b, a);
+    const Vec ap = minus(p, a);
+    const double length2 = dot(ab, ab);
+    const double t = length2 == 0 ? 0 : std::clamp(dot(ap, ab) / length2, 0.0, 1.0);
+    return std::hypot(ap.x - t * ab.x, ap.y - t * ab.y);
+}
+
+// Whether the segments cross or touch (each end strictly on the other's sides).
+bool segmentsCross(InkPoint a0, InkPoint a1, InkPoint b0, InkPoint b1)
+{
+    const double d1 = cross(minus(a1, a0), minus(b0, a0));
+    const double d2 = cross(minus(a1, a0), minus(b1, a0));
+    const double d3 = cross(minus(b1, b0), minus(a0, b0));
+    const double d4 = cross(minus(b1, b0), minus(a1, b0));
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+}  // namespace
+
+double segmentDistance(InkPoint a0, InkPoint a1, InkPoint b0, InkPoint b1)
+{
+    if (segmentsCross(a0, a1, b0, b1)) return 0;
+    return std::min({pointToSegment(a0, b0, b1), pointToSegment(a1, b0, b1), pointToSegment(b0, a0, a1),
+                     pointToSegment(b1, a0, a1)});
+}
 
 void InkSheet::setStrokeWidth(int px)
 {
@@ -28,9 +79,9 @@ void InkSheet::extend(InkAction::Kind kind, InkPoint from, InkPoint to, scene::C
     if (continues) {
         done_.back().points.push_back(to);
     } else {
-        // An eraser pass over a sheet with no stroke would be an undo step
-        // that changes nothing on screen.
-        if (kind == InkAction::Kind::Erase && !hasVisibleStroke()) return;
+        // An eraser segment over blank paper would be an undo step that
+        // changes nothing on screen.
+        if (kind == InkAction::Kind::Erase && !touchesVisibleStroke(from, to)) return;
         done_.push_back({.kind = kind, .color = color, .widthPx = strokeWidth_, .points = {from, to}});
         redo_.clear();
         open_ = true;
@@ -59,7 +110,7 @@ bool InkSheet::undo()
     if (done_.empty()) return false;
     redo_.push_back(std::move(done_.back()));
     done_.pop_back();
-    if (observer_) observer_->inkReset();
+    if (observer_) observer_->actionUndone(redo_.back());
     return true;
 }
 
@@ -69,7 +120,7 @@ bool InkSheet::redo()
     if (redo_.empty()) return false;
     done_.push_back(std::move(redo_.back()));
     redo_.pop_back();
-    if (observer_) observer_->inkReset();
+    if (observer_) observer_->actionRedone(done_.back());
     return true;
 }
 
@@ -83,10 +134,16 @@ std::vector<const InkAction*> InkSheet::visibleActions() const
     return visible;
 }
 
-bool InkSheet::hasVisibleStroke() const
+bool InkSheet::touchesVisibleStroke(InkPoint from, InkPoint to) const
 {
     for (auto it = done_.rbegin(); it != done_.rend() && it->kind != InkAction::Kind::Wipe; ++it) {
-        if (it->kind == InkAction::Kind::Stroke) return true;
+        if (it->kind != InkAction::Kind::Stroke) continue;
+        // The two bands meet when their centre lines come closer than half
+        // their widths together.
+        const double reach = (strokeWidth_ + it->widthPx) / 2.0 * scene::kTwipsPerPixel;
+        for (std::size_t i = 1; i < it->points.size(); ++i) {
+            if (segmentDistance(from, to, it->points[i - 1], it->points[i]) < reach) return true;
+        }
     }
     return false;
 }

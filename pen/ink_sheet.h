@@ -28,6 +28,10 @@ struct InkAction {
     std::vector<InkPoint> points;
 };
 
+// The shortest distance in twips between the segments a0-a1 and b0-b1 (a
+// segment may be a single point); 0 when they cross.
+double segmentDistance(InkPoint a0, InkPoint a1, InkPoint b0, InkPoint b1);
+
 class InkObserver {
 public:
     virtual ~InkObserver() = default;
@@ -35,8 +39,21 @@ public:
     // points[n - 2] to points[n - 1] (a new action arrives with its first
     // segment, n == 2).
     virtual void segmentAdded(const InkAction& action) = 0;
-    // The visible ink changed as a whole (wipe, undo, redo): redraw it all.
+    // The visible ink changed as a whole (a wipe): redraw it all.
     virtual void inkReset() = 0;
+    // `undone` was taken back (it is now the last redoable action), or
+    // `redone` was brought back (it is now the last recorded action). A
+    // view that cannot do better redraws it all.
+    virtual void actionUndone(const InkAction& undone)
+    {
+        (void)undone;
+        inkReset();
+    }
+    virtual void actionRedone(const InkAction& redone)
+    {
+        (void)redone;
+        inkReset();
+    }
 };
 
 class InkSheet {
@@ -52,8 +69,9 @@ public:
     // zero length draws and records nothing.
     void drawSegment(InkPoint from, InkPoint to, scene::Color color);
     // Removes ink along the segment at the stroke width (round ends), by the
-    // same rule of continuing the open action. While no stroke is visible
-    // there is nothing to erase and nothing is recorded.
+    // same rule of continuing the open action. A segment that would open a
+    // new action but touches no visible stroke (its round-ended band does not
+    // meet a stroke's band) erases nothing and is not recorded.
     void eraseSegment(InkPoint from, InkPoint to);
     // Closes the open action: the next segment starts a new one.
     void endAction();
@@ -75,12 +93,14 @@ public:
     std::vector<const InkAction*> visibleActions() const;
     // Recorded actions, wipes included (undone ones excluded).
     std::size_t actionCount() const { return done_.size(); }
+    // The recorded action `i` (i < actionCount()), oldest first.
+    const InkAction& action(std::size_t i) const { return done_[i]; }
 
     void setObserver(InkObserver* observer) { observer_ = observer; }
 
 private:
     void extend(InkAction::Kind kind, InkPoint from, InkPoint to, scene::Color color);
-    bool hasVisibleStroke() const;
+    bool touchesVisibleStroke(InkPoint from, InkPoint to) const;
 
     std::vector<InkAction> done_;
     std::vector<InkAction> redo_;

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "scene/lesson_parts.h"
+
 namespace scene {
 
 namespace {
@@ -39,12 +41,13 @@ constexpr std::array<PaletteRow, 12> kPalette = {{
 }};
 
 constexpr std::array<Twips, 5> kChildLefts = {720, 1800, 4560, 5520, 6600};
+static_assert(kChildLefts.size() == kArrows, "one arrow per drawn child");
 
 struct SweetPlace {
     Twips left, top;
     Picture picture;
 };
-constexpr std::array<SweetPlace, 6> kSweets = {{
+constexpr std::array<SweetPlace, kDesignedSweets> kSweetPlaces = {{
     {12120, 3240, Picture::Sweet0},
     {11640, 4320, Picture::Sweet1},
     {12120, 5400, Picture::Sweet2},
@@ -53,7 +56,7 @@ constexpr std::array<SweetPlace, 6> kSweets = {{
     {13560, 5640, Picture::Sweet5},
 }};
 
-// Dish lefts in index order; rows at top 2280 (0..14) and 7200 (15..39).
+// Dish lefts in index order; the first row at top 2280, the second at 7200.
 constexpr std::array<Twips, 40> kDishLefts = {
     600,   840,   1080,  1560,  1800,  2040,  4560,  4800,  5040,  5520,  5760,  6000,  6480,  6720,
     6960,  600,   840,   1080,  1320,  1560,  2100,  2340,  2580,  2820,  3060,  10320, 10560, 10800,
@@ -70,30 +73,30 @@ constexpr std::array<Ellipsis, 3> kEllipses = {{
     {3000, 3840, 1080, 720, 36.0f},
 }};
 
-struct Segment {
-    std::string_view name;
-    std::int16_t index;
-    Color color;
-    Twips x1, y1, x2, y2;
+// Where each deal's number line lies: from kNumberLineLeft to `right`, its
+// ticks from tickTop to tickBottom, its base line at baseY and its bar at barY.
+struct NumberLinePlace {
+    Deal deal;
+    Twips right, tickTop, tickBottom, baseY, barY;
 };
-constexpr std::array<Segment, 10> kNumberLines = {{
-    {"Line1", 0, kBlue, 600, 1320, 600, 1800},
-    {"Line1", 1, kBlue, 7440, 1320, 7440, 1800},
-    {"Line2", 0, kBlue, 600, 1560, 7440, 1560},
-    {"Line1", 2, kRed, 600, 1320, 600, 1800},
-    {"Line2", 2, kRed, 600, 1530, 615, 1530},
-    {"Line1", 3, kBlue, 600, 8040, 600, 8520},
-    {"Line1", 4, kBlue, 14655, 8040, 14655, 8520},
-    {"Line2", 1, kBlue, 600, 8280, 14655, 8280},
-    {"Line1", 5, kRed, 600, 8040, 600, 8520},
-    {"Line2", 3, kRed, 600, 8250, 615, 8250},
+constexpr Twips kNumberLineLeft = 600;
+constexpr std::array<NumberLinePlace, 2> kNumberLinePlaces = {{
+    {Deal::ThreeEach, 7440, 1320, 1800, 1560, 1530},
+    {Deal::FiveEach, 14655, 8040, 8520, 8280, 8250},
 }};
+
+// The first row of dishes is the three-each deal's; the second row holds the
+// five-each dishes and those the pile never reaches.
+constexpr bool firstDishRow(int dish)
+{
+    return partsOf(Deal::ThreeEach).dishes.contains(dish);
+}
 
 // Correspondence arrows: shaft start, tip, the two head-line starts.
 struct Arrow {
     Twips shaftX, shaftY, tipX, tipY, head1X, head1Y, head2X, head2Y;
 };
-constexpr std::array<Arrow, 5> kArrows = {{
+constexpr std::array<Arrow, scene::kArrows> kArrowPlaces = {{
     {1080, 5400, 1320, 6960, 1440, 6480, 1080, 6480},
     {2280, 5400, 2760, 6960, 2760, 6360, 2400, 6480},
     {5040, 5520, 10320, 7080, 9840, 6720, 9720, 7080},
@@ -101,235 +104,268 @@ constexpr std::array<Arrow, 5> kArrows = {{
     {7200, 5400, 13800, 6960, 13320, 6600, 13200, 6960},
 }};
 
-std::vector<LayoutEntry> buildCatalogue()
+// A deal's number line, in catalogue order: the end ticks and the base line
+// in blue, then the marker tick and the bar in red, both at the left end.
+void addNumberLine(std::vector<LayoutEntry>& c, const NumberLinePlace& place)
 {
-    std::vector<LayoutEntry> c;
-    const auto button = [&](std::string_view name, Twips l, Twips t, Twips w, Twips h,
-                            std::string_view caption, Font font) {
-        c.push_back({.name = name,
-                     .kind = Kind::CommandButton,
-                     .left = l,
-                     .top = t,
-                     .width = w,
-                     .height = h,
-                     .caption = caption,
-                     .font = font});
+    const NumberLineParts& parts = partsOf(place.deal).numberLine;
+    const auto line = [&](std::string_view name, std::int16_t index, Color color, Twips x1, Twips y1,
+                          Twips x2, Twips y2) {
+        c.push_back(
+            {.name = name,
+             .index = index,
+             .kind = Kind::Line,
+             .container = Container::Gamen,
+             .props = {.x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .borderColor = color, .borderWidth = 3}});
     };
+    const Twips left = kNumberLineLeft;
+    line("Line1", parts.startTick, kBlue, left, place.tickTop, left, place.tickBottom);
+    line("Line1", parts.endTick, kBlue, place.right, place.tickTop, place.right, place.tickBottom);
+    line("Line2", parts.baseLine, kBlue, left, place.baseY, place.right, place.baseY);
+    line("Line1", parts.markerTick, kRed, left, place.tickTop, left, place.tickBottom);
+    line("Line2", parts.bar, kRed, left, place.barY, left + kTwipsPerPixel, place.barY);
+}
 
-    c.push_back({.name = "Form1",
-                 .kind = Kind::Window,
-                 .width = 15360,
-                 .height = 10305,
-                 .caption = "Form1",
-                 .backColor = kDarkGreen});
+void addButton(std::vector<LayoutEntry>& c, std::string_view name, Twips l, Twips t, Twips w, Twips h,
+               std::string_view caption, Font font)
+{
+    c.push_back(
+        {.name = name,
+         .kind = Kind::CommandButton,
+         .props = {
+             .left = l, .top = t, .width = w, .height = h, .caption = std::string(caption), .font = font}});
+}
+
+// The window, its title and the lesson buttons and boxes.
+void addTitleAndLessonControls(std::vector<LayoutEntry>& c)
+{
+    c.push_back(
+        {.name = "Form1",
+         .kind = Kind::Window,
+         .props = {
+             .width = kClientWidth, .height = kClientHeight, .caption = "Form1", .backColor = kDarkGreen}});
     c.push_back({.name = "Label1",
                  .kind = Kind::Label,
-                 .left = 240,
-                 .top = 120,
-                 .width = 3810,
-                 .height = 495,
-                 .caption = "１次方程式の利用",
-                 .font = pt(24, true),
-                 .foreColor = kBlue,
-                 .backColor = kCyan,
-                 .autoSize = true});
-    button("Command5", 4200, 120, 1215, 495, "初期画面", pt(12));
-    button("Command1", 5520, 120, 1335, 495, "スタート", pt(14.25f));
-    button("Command3", 7320, 120, 1215, 495, "３個ずつ", pt(12));
+                 .props = {.left = 240,
+                           .top = 120,
+                           .width = 3810,
+                           .height = 495,
+                           .caption = "１次方程式の利用",
+                           .font = pt(24, true),
+                           .foreColor = kBlue,
+                           .backColor = kCyan,
+                           .autoSize = true}});
+    addButton(c, "Command5", 4200, 120, 1215, 495, "初期画面", pt(12));
+    addButton(c, "Command1", 5520, 120, 1335, 495, "スタート", pt(14.25f));
+    addButton(c, "Command3", 7320, 120, 1215, 495, "３個ずつ", pt(12));
     c.push_back({.name = "Check1",
                  .kind = Kind::CheckBox,
-                 .left = 8640,
-                 .top = 360,
-                 .width = 855,
-                 .height = 255,
-                 .caption = "数直線",
-                 .foreColor = kWhite,
-                 .backColor = kDarkGreen});
-    button("Command6", 9480, 200, 495, 420, "次", pt(12));
-    button("Command4", 10320, 120, 1215, 495, "５個ずつ", pt(12));
+                 .props = {.left = 8640,
+                           .top = 360,
+                           .width = 855,
+                           .height = 255,
+                           .caption = "数直線",
+                           .foreColor = kWhite,
+                           .backColor = kDarkGreen}});
+    addButton(c, "Command6", 9480, 200, 495, 420, "次", pt(12));
+    addButton(c, "Command4", 10320, 120, 1215, 495, "５個ずつ", pt(12));
     c.push_back({.name = "Check2",
                  .kind = Kind::CheckBox,
-                 .left = 11640,
-                 .top = 360,
-                 .width = 855,
-                 .height = 255,
-                 .caption = "数直線",
-                 .foreColor = kWhite,
-                 .backColor = kDarkGreen});
-    button("Command7", 12480, 200, 735, 420, "対応", pt(12));
+                 .props = {.left = 11640,
+                           .top = 360,
+                           .width = 855,
+                           .height = 255,
+                           .caption = "数直線",
+                           .foreColor = kWhite,
+                           .backColor = kDarkGreen}});
+    addButton(c, "Command7", 12480, 200, 735, 420, "対応", pt(12));
+}
+
+// The speed box, Quit, the title picture and the picture area.
+void addSpeedQuitAndPictureAreas(std::vector<LayoutEntry>& c)
+{
     c.push_back({.name = "Label3",
                  .kind = Kind::Label,
-                 .left = 13560,
-                 .top = 120,
-                 .width = 360,
-                 .height = 180,
-                 .caption = "速度",
-                 .foreColor = kWhite,
-                 .backColor = kDarkGreen,
-                 .autoSize = true});
+                 .props = {.left = 13560,
+                           .top = 120,
+                           .width = 360,
+                           .height = 180,
+                           .caption = "速度",
+                           .foreColor = kWhite,
+                           .backColor = kDarkGreen,
+                           .autoSize = true}});
     c.push_back({.name = "Combo1",
                  .kind = Kind::ComboBox,
-                 .left = 13440,
-                 .top = 320,
-                 .width = 615,
-                 .height = 300,
-                 .text = "10"});
-    button("Command2", 14280, 120, 855, 495, "終了", Font{});
-    c.push_back({.name = "Image1",
-                 .kind = Kind::Image,
-                 .left = 120,
-                 .top = 720,
-                 .width = 15090,
-                 .height = 9465,
-                 .picture = Picture::Title});
+                 .props = {.left = 13440,
+                           .top = 320,
+                           .width = 615,
+                           .height = 300,
+                           .text = "10",
+                           .entries = {" 1", " 5", "10", "20", "50"}}});
+    addButton(c, "Command2", 14280, 120, 855, 495, "終了", Font{});
+    c.push_back(
+        {.name = "Image1",
+         .kind = Kind::Image,
+         .props = {.left = 120, .top = 720, .width = 15090, .height = 9465, .picture = Picture::Title}});
     c.push_back({.name = "gamen",
                  .kind = Kind::PictureArea,
-                 .left = 240,
-                 .top = 840,
-                 .width = 14895,
-                 .height = 9255,
-                 .backColor = kWhite});
+                 .props = {.left = 240, .top = 840, .width = 14895, .height = 9255, .backColor = kWhite}});
+}
 
-    // Inside the picture area.
+// Inside the picture area: the pen palette, its row labels and the eraser ring.
+void addPenPalette(std::vector<LayoutEntry>& c)
+{
     for (std::size_t i = 0; i < kPalette.size(); ++i) {
         const PaletteRow& r = kPalette[i];
         c.push_back({.name = "Option1",
                      .index = static_cast<std::int16_t>(i),
                      .kind = Kind::RadioButton,
                      .container = Container::Gamen,
-                     .left = r.left,
-                     .top = r.top,
-                     .width = r.width,
-                     .height = 255,
-                     .caption = r.caption,
-                     .backColor = kWhite,
-                     .selected = i == 0});
+                     .props = {.left = r.left,
+                               .top = r.top,
+                               .width = r.width,
+                               .height = 255,
+                               .caption = std::string(r.caption),
+                               .backColor = kWhite,
+                               .selected = i == 0}});
     }
     c.push_back({.name = "Label4",
                  .index = 1,
                  .kind = Kind::Label,
                  .container = Container::Gamen,
-                 .left = 10200,
-                 .top = 390,
-                 .width = 360,
-                 .height = 180,
-                 .caption = "細字",
-                 .backColor = kWhite,
-                 .autoSize = true});
+                 .props = {.left = 10200,
+                           .top = 390,
+                           .width = 360,
+                           .height = 180,
+                           .caption = "細字",
+                           .backColor = kWhite,
+                           .autoSize = true}});
     c.push_back({.name = "Label4",
                  .index = 2,
                  .kind = Kind::Label,
                  .container = Container::Gamen,
-                 .left = 10200,
-                 .top = 150,
-                 .width = 390,
-                 .height = 180,
-                 .caption = "太字",
-                 .font = pt(9, true),
-                 .backColor = kWhite,
-                 .autoSize = true});
+                 .props = {.left = 10200,
+                           .top = 150,
+                           .width = 390,
+                           .height = 180,
+                           .caption = "太字",
+                           .font = pt(9, true),
+                           .backColor = kWhite,
+                           .autoSize = true}});
     c.push_back({.name = "Shape3",
                  .kind = Kind::Circle,
                  .container = Container::Gamen,
-                 .left = 14280,
-                 .top = 600,
-                 .width = 495,
-                 .height = 375,
-                 .borderWidth = 1});
+                 .props = {.left = 14280, .top = 600, .width = 495, .height = 375, .borderWidth = 1}});
+}
+
+// The drawn children and the designed sweets.
+void addChildrenAndSweets(std::vector<LayoutEntry>& c)
+{
     for (std::size_t i = 0; i < kChildLefts.size(); ++i) {
-        c.push_back(
-            {.name = "Image2",
-             .index = static_cast<std::int16_t>(i),
-             .kind = Kind::Image,
-             .container = Container::Gamen,
-             .left = kChildLefts[i],
-             .top = 3360,
-             .width = 750,
-             .height = 1800,
-             .picture = static_cast<Picture>(static_cast<int>(Picture::Child0) + static_cast<int>(i))});
+        c.push_back({.name = "Image2",
+                     .index = static_cast<std::int16_t>(i),
+                     .kind = Kind::Image,
+                     .container = Container::Gamen,
+                     .props = {.left = kChildLefts[i],
+                               .top = 3360,
+                               .width = 750,
+                               .height = 1800,
+                               .picture = static_cast<Picture>(static_cast<int>(Picture::Child0) +
+                                                               static_cast<int>(i))}});
     }
-    for (std::size_t i = 0; i < kSweets.size(); ++i) {
+    for (std::size_t i = 0; i < kSweetPlaces.size(); ++i) {
         c.push_back({.name = "Image3",
                      .index = static_cast<std::int16_t>(i),
                      .kind = Kind::Image,
                      .container = Container::Gamen,
-                     .left = kSweets[i].left,
-                     .top = kSweets[i].top,
-                     .width = 1125,
-                     .height = 750,
-                     .picture = kSweets[i].picture});
+                     .props = {.left = kSweetPlaces[i].left,
+                               .top = kSweetPlaces[i].top,
+                               .width = 1125,
+                               .height = 750,
+                               .picture = kSweetPlaces[i].picture}});
     }
+}
+
+// The dishes and the leftover markers.
+void addDishesAndMarkers(std::vector<LayoutEntry>& c)
+{
     for (std::size_t i = 0; i < kDishLefts.size(); ++i) {
         c.push_back({.name = "Shape1",
                      .index = static_cast<std::int16_t>(i),
                      .kind = Kind::Circle,
                      .container = Container::Gamen,
-                     .left = kDishLefts[i],
-                     .top = i < 15 ? 2280.0f : 7200.0f,
-                     .width = 375,
-                     .height = 375,
-                     .borderColor = kBlue,
-                     .borderWidth = 3,
-                     .fillSolid = true,
-                     .fillColor = kWhite});
+                     .props = {.left = kDishLefts[i],
+                               .top = firstDishRow(static_cast<int>(i)) ? 2280.0f : 7200.0f,
+                               .width = 375,
+                               .height = 375,
+                               .borderColor = kBlue,
+                               .borderWidth = 3,
+                               .fillSolid = true,
+                               .fillColor = kWhite}});
     }
-    for (int k = 0; k < 20; ++k) {
+    const IndexRange markers = partsOf(Deal::ThreeEach).leftoverMarkers;
+    for (int k = markers.first; k <= markers.last; ++k) {
         c.push_back({.name = "Shape2",
                      .index = static_cast<std::int16_t>(k),
                      .kind = Kind::Circle,
                      .container = Container::Gamen,
-                     .left = static_cast<Twips>(7440 + 240 * k),
-                     .top = 2280,
-                     .width = 375,
-                     .height = 375,
-                     .borderColor = kWhite,
-                     .borderWidth = 1,
-                     .fillSolid = true,
-                     .fillColor = kRed});
+                     .props = {.left = static_cast<Twips>(7440 + 240 * k),
+                               .top = 2280,
+                               .width = 375,
+                               .height = 375,
+                               .borderColor = kWhite,
+                               .borderWidth = 1,
+                               .fillSolid = true,
+                               .fillColor = kRed}});
     }
+}
+
+// The ellipses, the number lines and the arrows.
+void addEllipsesLinesAndArrows(std::vector<LayoutEntry>& c)
+{
     for (std::size_t i = 0; i < kEllipses.size(); ++i) {
         const Ellipsis& e = kEllipses[i];
         c.push_back({.name = "Label2",
                      .index = static_cast<std::int16_t>(i),
                      .kind = Kind::Label,
                      .container = Container::Gamen,
-                     .left = e.left,
-                     .top = e.top,
-                     .width = e.width,
-                     .height = e.height,
-                     .caption = "・・・",
-                     .font = pt(e.points),
-                     .backColor = kWhite,
-                     .autoSize = true});
+                     .props = {.left = e.left,
+                               .top = e.top,
+                               .width = e.width,
+                               .height = e.height,
+                               .caption = "・・・",
+                               .font = pt(e.points),
+                               .backColor = kWhite,
+                               .autoSize = true}});
     }
-    for (const Segment& s : kNumberLines) {
-        c.push_back({.name = s.name,
-                     .index = s.index,
-                     .kind = Kind::Line,
-                     .container = Container::Gamen,
-                     .x1 = s.x1,
-                     .y1 = s.y1,
-                     .x2 = s.x2,
-                     .y2 = s.y2,
-                     .borderColor = s.color,
-                     .borderWidth = 3});
-    }
-    for (std::size_t k = 0; k < kArrows.size(); ++k) {
-        const Arrow& a = kArrows[k];
-        const std::array<std::pair<Twips, Twips>, 3> starts = {
+    for (const NumberLinePlace& place : kNumberLinePlaces) addNumberLine(c, place);
+    for (std::size_t k = 0; k < kArrowPlaces.size(); ++k) {
+        const Arrow& a = kArrowPlaces[k];
+        const std::array<std::pair<Twips, Twips>, kLinesPerArrow> starts = {
             {{a.shaftX, a.shaftY}, {a.head1X, a.head1Y}, {a.head2X, a.head2Y}}};
         for (std::size_t j = 0; j < starts.size(); ++j) {
             c.push_back({.name = "Line3",
-                         .index = static_cast<std::int16_t>(3 * k + j),
+                         .index = static_cast<std::int16_t>(kLinesPerArrow * k + j),
                          .kind = Kind::Line,
                          .container = Container::Gamen,
-                         .x1 = starts[j].first,
-                         .y1 = starts[j].second,
-                         .x2 = a.tipX,
-                         .y2 = a.tipY,
-                         .borderWidth = 3});
+                         .props = {.x1 = starts[j].first,
+                                   .y1 = starts[j].second,
+                                   .x2 = a.tipX,
+                                   .y2 = a.tipY,
+                                   .borderWidth = 3}});
         }
     }
+}
+
+std::vector<LayoutEntry> buildCatalogue()
+{
+    std::vector<LayoutEntry> c;
+    addTitleAndLessonControls(c);
+    addSpeedQuitAndPictureAreas(c);
+    addPenPalette(c);
+    addChildrenAndSweets(c);
+    addDishesAndMarkers(c);
+    addEllipsesLinesAndArrows(c);
     return c;
 }
 
@@ -355,8 +391,6 @@ constexpr std::array<ObjectRun, 12> kTabOrder = {{
     {"Command7"},
 }};
 
-constexpr std::array<std::string_view, 5> kSpeedEntries = {" 1", " 5", "10", "20", "50"};
-
 }  // namespace
 
 const std::vector<LayoutEntry>& layoutCatalogue()
@@ -373,11 +407,6 @@ std::span<const ObjectRun> stackingTopToBottom()
 std::span<const ObjectRun> layoutTabOrder()
 {
     return kTabOrder;
-}
-
-std::span<const std::string_view> speedEntries()
-{
-    return kSpeedEntries;
 }
 
 }  // namespace scene

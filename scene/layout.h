@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -15,27 +14,17 @@
 
 namespace scene {
 
+// The window's client area, twips (1024 x 687 pixels at 96 dpi).
+inline constexpr Twips kClientWidth = 15360;
+inline constexpr Twips kClientHeight = 10305;
+
+// One object as designed: its identity and its properties before start-up.
 struct LayoutEntry {
     std::string_view name;
     std::int16_t index = kNoIndex;
     Kind kind = Kind::Label;
     Container container = Container::Form;
-    // Box in twips (images, circles, labels, controls).
-    Twips left = 0, top = 0, width = 0, height = 0;
-    // End points in twips (line segments).
-    Twips x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::string_view caption;
-    Font font;
-    std::optional<Color> foreColor;
-    std::optional<Color> backColor;
-    std::optional<Color> borderColor;
-    int borderWidth = 1;
-    bool fillSolid = false;
-    Color fillColor = 0;
-    Picture picture = Picture::None;
-    bool autoSize = false;
-    bool selected = false;  // radio button marked at start
-    std::string_view text;  // combo box text
+    Properties props;
 };
 
 // Every object in a fixed order (controls of the window first).
@@ -54,8 +43,5 @@ std::span<const ObjectRun> stackingTopToBottom();
 
 // Focusable controls, first to last.
 std::span<const ObjectRun> layoutTabOrder();
-
-// The speed box's list entries, in order.
-std::span<const std::string_view> speedEntries();
 
 }  // namespace scene

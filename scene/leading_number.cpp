@@ -16,11 +16,38 @@ bool isDigit(char c)
 }
 }  // namespace
 
+std::string foldFullWidth(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+        if (i + 2 < text.size() && byte(0) == 0xEF && byte(1) == 0xBC) {
+            // U+FF00..U+FF3F: EF BC 80..BF; the ASCII form is 0x20 + (last byte - 0x80).
+            const unsigned char last = byte(2);
+            const bool folded =
+                (last >= 0x90 && last <= 0x99) || last == 0x8E || last == 0x8B || last == 0x8D;
+            if (folded) {
+                out.push_back(static_cast<char>(0x20 + (last - 0x80)));
+                i += 2;
+                continue;
+            }
+        }
+        if (i + 2 < text.size() && byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) {
+            out.push_back(' ');  // U+3000 ideographic space
+            i += 2;
+            continue;
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
 double readLeadingNumber(std::string_view text)
 {
     std::string s;
     s.reserve(text.size());
-    for (const char c : text) {
+    for (const char c : foldFullWidth(text)) {
         if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
     }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,35 @@ enum class Property : std::uint8_t {
     Picture,
 };
 
+// Every property of an object, as the layout designs it and as the object
+// holds it at run time: one struct, so that a copy of an object is a copy.
+struct Properties {
+    // Box in twips (images, circles, labels, controls).
+    Twips left = 0, top = 0, width = 0, height = 0;
+    // End points in twips (line segments).
+    Twips x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::string caption;
+    Font font;
+    // Unset colours leave the kind's own look.
+    std::optional<Color> foreColor;
+    std::optional<Color> backColor;
+    std::optional<Color> borderColor;
+    int borderWidth = 1;
+    bool fillSolid = false;
+    Color fillColor = 0;
+    Picture picture = Picture::None;
+    bool autoSize = false;
+    bool selected = false;             // radio button marked
+    std::string text;                  // combo box text
+    std::vector<std::string> entries;  // combo box list entries
+    bool visible = true;
+    bool enabled = true;
+    std::int16_t value = 0;  // check box: 0 unticked, 1 ticked
+    int tabIndex = -1;       // place in the tab order (0 first), -1 when the object takes no focus
+
+    friend bool operator==(const Properties&, const Properties&) = default;
+};
+
 class Object {
 public:
     // Only the scene makes objects (from the layout, or by array creation).
@@ -40,8 +70,10 @@ public:
         friend class Scene;
         Key() = default;
     };
-    Object(Key, Scene& scene, Kind kind, Container container, std::string name, std::int16_t index);
-    // A hidden copy of `model` under a new index (run-time array creation).
+    Object(Key, Scene& scene, Kind kind, Container container, std::string name, std::int16_t index,
+           Properties properties);
+    // A hidden copy of `model` under a new index (run-time array creation):
+    // every property but `visible` as the model has it.
     Object(Key, const Object& model, std::int16_t newIndex);
 
     Object(const Object&) = delete;
@@ -55,20 +87,20 @@ public:
     std::string label() const;
 
     // --- geometry (twips) ---
-    Twips left() const { return left_; }
-    Twips top() const { return top_; }
-    Twips width() const { return width_; }
-    Twips height() const { return height_; }
-    Rect box() const { return {left_, top_, width_, height_}; }
+    Twips left() const { return p_.left; }
+    Twips top() const { return p_.top; }
+    Twips width() const { return p_.width; }
+    Twips height() const { return p_.height; }
+    Rect box() const { return {p_.left, p_.top, p_.width, p_.height}; }
     void setLeft(Twips v);
     void setTop(Twips v);
     void setWidth(Twips v);
 
     // Line segment end points.
-    Twips x1() const { return x1_; }
-    Twips y1() const { return y1_; }
-    Twips x2() const { return x2_; }
-    Twips y2() const { return y2_; }
+    Twips x1() const { return p_.x1; }
+    Twips y1() const { return p_.y1; }
+    Twips x2() const { return p_.x2; }
+    Twips y2() const { return p_.y2; }
     void setX1(Twips v);
     void setX2(Twips v);
     void setY2(Twips v);
@@ -79,47 +111,53 @@ public:
     Rect paintBounds() const;
 
     // --- state ---
-    bool visible() const { return visible_; }
+    bool visible() const { return p_.visible; }
     void setVisible(bool v);
-    bool enabled() const { return enabled_; }
+    bool enabled() const { return p_.enabled; }
     void setEnabled(bool v);
-    const std::string& caption() const { return caption_; }
+    const std::string& caption() const { return p_.caption; }
     void setCaption(std::string v);
 
     // Check box value: 0 unticked, 1 ticked; any change raises Click, also
     // while the box is disabled or hidden.
-    std::int16_t value() const { return value_; }
+    std::int16_t value() const { return p_.value; }
     void setValue(std::int16_t v);
-    bool ticked() const { return value_ != 0; }
+    bool ticked() const { return p_.value != 0; }
 
     // Radio button selection (one per container group).
-    bool selected() const { return selected_; }
+    bool selected() const { return p_.selected; }
 
     // Combo box text and its list entries.
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return p_.text; }
     void setText(std::string v);
-    const std::vector<std::string>& entries() const { return entries_; }
+    const std::vector<std::string>& entries() const { return p_.entries; }
 
     // --- appearance (fixed by the layout unless noted) ---
-    Font font() const { return font_; }
-    bool hasForeColor() const { return hasForeColor_; }
-    Color foreColor() const { return foreColor_; }
-    bool hasBackColor() const { return hasBackColor_; }
-    Color backColor() const { return backColor_; }
-    bool hasBorderColor() const { return hasBorderColor_; }
-    Color borderColor() const { return borderColor_; }
-    int borderWidth() const { return borderWidth_; }
-    bool fillSolid() const { return fillSolid_; }
-    Color fillColor() const { return fillColor_; }
+    Font font() const { return p_.font; }
+    bool hasForeColor() const { return p_.foreColor.has_value(); }
+    Color foreColor() const { return p_.foreColor.value_or(0); }
+    bool hasBackColor() const { return p_.backColor.has_value(); }
+    Color backColor() const { return p_.backColor.value_or(0); }
+    bool hasBorderColor() const { return p_.borderColor.has_value(); }
+    Color borderColor() const { return p_.borderColor.value_or(0); }
+    int borderWidth() const { return p_.borderWidth; }
+    bool fillSolid() const { return p_.fillSolid; }
+    Color fillColor() const { return p_.fillColor; }
     void setFillColor(Color c);
-    bool autoSize() const { return autoSize_; }
+    bool autoSize() const { return p_.autoSize; }
+    // An auto-size label takes the size of its caption, measured by the view
+    // in the font it draws with; any other object keeps its size.
+    void fitCaption(Twips width, Twips height);
 
-    Picture picture() const { return picture_; }
+    Picture picture() const { return p_.picture; }
     // Shows the same picture as `other` and takes its natural size.
     void setPictureFrom(const Object& other);
 
     // Place in the tab order (0 first), or -1 when the object takes no focus.
-    int tabIndex() const { return tabIndex_; }
+    int tabIndex() const { return p_.tabIndex; }
+
+    // Every property at once (a front end may read them here or one by one).
+    const Properties& properties() const { return p_; }
 
     // --- events ---
     // The user clicked (or pressed from the keyboard): raises Click only while
@@ -155,29 +193,7 @@ private:
     Container container_;
     std::string name_;
     std::int16_t index_;
-
-    Twips left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    Twips x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-    bool visible_ = true;
-    bool enabled_ = true;
-    std::string caption_;
-    std::int16_t value_ = 0;
-    bool selected_ = false;
-    std::string text_;
-    std::vector<std::string> entries_;
-    Font font_;
-    bool hasForeColor_ = false;
-    Color foreColor_ = 0;
-    bool hasBackColor_ = false;
-    Color backColor_ = 0;
-    bool hasBorderColor_ = false;
-    Color borderColor_ = 0;
-    int borderWidth_ = 1;
-    bool fillSolid_ = false;
-    Color fillColor_ = 0;
-    bool autoSize_ = false;
-    Picture picture_ = Picture::None;
-    int tabIndex_ = -1;
+    Properties p_;
 };
 
 }  // namespace scene

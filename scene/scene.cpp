@@ -50,34 +50,8 @@ std::deque<Object> Scene::buildObjects(Scene& scene)
 {
     std::deque<Object> objects;
     for (const LayoutEntry& e : layoutCatalogue()) {
-        Object& o =
-            objects.emplace_back(Object::Key{}, scene, e.kind, e.container, std::string(e.name), e.index);
-        o.left_ = e.left;
-        o.top_ = e.top;
-        o.width_ = e.width;
-        o.height_ = e.height;
-        o.x1_ = e.x1;
-        o.y1_ = e.y1;
-        o.x2_ = e.x2;
-        o.y2_ = e.y2;
-        o.caption_ = std::string(e.caption);
-        o.font_ = e.font;
-        o.hasForeColor_ = e.foreColor.has_value();
-        o.foreColor_ = e.foreColor.value_or(0);
-        o.hasBackColor_ = e.backColor.has_value();
-        o.backColor_ = e.backColor.value_or(0);
-        o.hasBorderColor_ = e.borderColor.has_value();
-        o.borderColor_ = e.borderColor.value_or(0);
-        o.borderWidth_ = e.borderWidth;
-        o.fillSolid_ = e.fillSolid;
-        o.fillColor_ = e.fillColor;
-        o.picture_ = e.picture;
-        o.autoSize_ = e.autoSize;
-        o.selected_ = e.selected;
-        o.text_ = std::string(e.text);
-        if (e.kind == Kind::ComboBox) {
-            for (const std::string_view entry : speedEntries()) o.entries_.emplace_back(entry);
-        }
+        objects.emplace_back(Object::Key{}, scene, e.kind, e.container, std::string(e.name), e.index,
+                             e.props);
     }
     return objects;
 }
@@ -132,7 +106,7 @@ Scene::Scene()
         for (int i = run.first;; ++i) {
             Object* o = find(run.name, static_cast<std::int16_t>(i));
             SCENE_REQUIRE(o != nullptr, "tab order names an unknown object");
-            o->tabIndex_ = tab++;
+            o->p_.tabIndex = tab++;
             if (i >= run.last) break;
         }
     }
@@ -194,17 +168,17 @@ std::vector<Object*> Scene::tabOrder() const
 {
     std::vector<Object*> out;
     for (const Object& o : objects_) {
-        if (o.tabIndex_ >= 0) out.push_back(const_cast<Object*>(&o));
+        if (o.p_.tabIndex >= 0) out.push_back(const_cast<Object*>(&o));
     }
     std::sort(out.begin(), out.end(),
-              [](const Object* a, const Object* b) { return a->tabIndex_ < b->tabIndex_; });
+              [](const Object* a, const Object* b) { return a->p_.tabIndex < b->p_.tabIndex; });
     return out;
 }
 
 bool Scene::isShown(const Object& object) const
 {
-    if (!object.visible_) return false;
-    return object.container_ == Container::Form || gamen.visible_;
+    if (!object.p_.visible) return false;
+    return object.container_ == Container::Form || gamen.p_.visible;
 }
 
 void Scene::notify(const Object& object, Property what, const Rect& before)
@@ -217,9 +191,9 @@ void Scene::selectRadio(Object& chosen)
     for (Object& o : objects_) {
         if (o.kind_ != Kind::RadioButton || o.container_ != chosen.container_) continue;
         const bool want = &o == &chosen;
-        if (o.selected_ == want) continue;
+        if (o.p_.selected == want) continue;
         const Rect before = o.paintBounds();
-        o.selected_ = want;
+        o.p_.selected = want;
         notify(o, Property::Value, before);
     }
 }

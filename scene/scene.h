@@ -86,12 +86,14 @@ public:
     ControlArray label2{"Label2"};    // ellipsis labels, 0..2
     ControlArray label4{"Label4"};    // palette row labels, 1..2
     ControlArray image2{"Image2"};    // child figures, 0..4
-    ControlArray image3{"Image3"};    // sweets, 0..5 designed, 6..62 created
-    ControlArray shape1{"Shape1"};    // dishes, 0..39
-    ControlArray shape2{"Shape2"};    // leftover markers, 0..19
-    ControlArray line1{"Line1"};      // number-line ticks, 0..5
-    ControlArray line2{"Line2"};      // number-line base lines and bars, 0..3
-    ControlArray line3{"Line3"};      // correspondence arrows, 0..14
+    // Which elements make up each deal's parts, the pile and the arrows:
+    // scene/lesson_parts.h.
+    ControlArray image3{"Image3"};  // sweets, the designed ones first, the rest created at start-up
+    ControlArray shape1{"Shape1"};  // dishes, 0..39
+    ControlArray shape2{"Shape2"};  // leftover markers
+    ControlArray line1{"Line1"};    // number-line ticks, 0..5
+    ControlArray line2{"Line2"};    // number-line base lines and bars, 0..3
+    ControlArray line3{"Line3"};    // correspondence arrows
 
     // Creates `array(index)` as a hidden copy of the array's lowest-indexed
     // element. The index must be new. It is stacked beneath every element the
@@ -112,10 +114,6 @@ public:
     bool isShown(const Object& object) const;
 
     void setObserver(SceneObserver* observer) { observer_ = observer; }
-
-    // The window's client area, twips.
-    static constexpr Twips kClientWidth = 15360;
-    static constexpr Twips kClientHeight = 10305;
 
 private:
     friend class Object;

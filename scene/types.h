@@ -87,7 +87,8 @@ constexpr bool isSceneObjectKind(Kind k)
     return k == Kind::Image || k == Kind::Circle || k == Kind::Line || k == Kind::Label;
 }
 
-// The pictures carried inside the program.
+// The pictures carried inside the program. Each front end maps them to its
+// artwork and knows their natural sizes.
 enum class Picture : std::uint8_t {
     None,
     Title,
@@ -103,16 +104,6 @@ enum class Picture : std::uint8_t {
     Sweet4,
     Sweet5,
 };
-
-// Natural size of a picture in pixels.
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-};
-PixelSize naturalSize(Picture p);
-
-// Resource base name of a picture's artwork ("sweet3"), empty for None.
-std::string_view pictureName(Picture p);
 
 // A font as the layout names it. `points == 0` means the window's default
 // font (9 pt regular in the design face).

@@ -3,20 +3,25 @@
 # Installs the Debian packages of the named groups, skipping those already
 # present. Safe to run again. Usage: scripts/setup.sh [group ...]
 #   run   what building and running the program need (the default)
-#   test  the test tools on top: GoogleTest, Google Benchmark, Xvfb and friends
-#   web   the browser edition: emscripten, node and npm, and Chromium for its tests
+#   test  the test tools on top: GoogleTest, Google Benchmark, Xvfb and friends,
+#         clang-format and clang-tidy
+#   package  building the Debian package with cpack and checking it
+#   chroot   the full package check's fresh Debian root
+#   web      the browser edition: emscripten, node and npm, and Chromium for its tests
 set -euo pipefail
 
 run_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
-  # the Japanese face the captions are drawn in
-  fonts-ipafont-gothic
+  # the Japanese face the captions are drawn in, and Qt's own texts in Japanese
+  fonts-ipafont-gothic qt6-translations-l10n
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the end-to-end test: a real X server, a driver and screenshots
   xvfb xauth xdotool imagemagick x11-utils libx11-dev
+  # the style and lint checks
+  clang-format clang-tidy
 )
 web_packages=(
   emscripten nodejs npm chromium
@@ -31,6 +36,9 @@ provided_by_command() {
     *) return 1 ;;
   esac
 }
+# cpack's Debian generator needs dpkg-shlibdeps (dpkg-dev) and file
+package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
+chroot_packages=(debootstrap)
 
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(run)
@@ -41,6 +49,8 @@ for g in "${groups[@]}"; do
     run) packages+=("${run_packages[@]}") ;;
     test) packages+=("${test_packages[@]}") ;;
     web) packages+=("${web_packages[@]}") ;;
+    package) packages+=("${package_packages[@]}") ;;
+    chroot) packages+=("${chroot_packages[@]}") ;;
     *) echo "setup.sh: unknown group '$g'" >&2; exit 2 ;;
   esac
 done

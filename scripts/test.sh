@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test twice: once in a
 # normal build with warnings as errors, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer. `--quick` skips the sanitizer build.
+# UndefinedBehaviorSanitizer, then checks the Debian package. `--quick` skips
+# the sanitizer build and the package check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +27,16 @@ if [ "$quick" -eq 0 ]; then
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
     run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DICHIJI_SANITIZE=ON -DICHIJI_BENCH=OFF
 fi
+
+# Habits the tree keeps: formatted as .clang-format says, no clang-tidy finding.
+scripts/check-style.sh
+scripts/check-tidy.sh build-test
+
+# The Debian package: two builds byte-identical, lintian and appstream clean.
+if [ "$quick" -eq 0 ]; then
+  scripts/check-package.sh --lint
+fi
+
 # The browser edition: the logic tests as wasm in node, a lesson in Chromium.
 scripts/web.sh --test
 echo "All tests passed."

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/artwork.h"
 
+#include <QLatin1String>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -24,10 +25,16 @@ void initArtworkResources()
 
 QString artworkPath(scene::Picture picture)
 {
-    const std::string_view name = scene::pictureName(picture);
-    if (name.empty()) return {};
+    const view::PictureArt& art = view::artOf(picture);
+    if (art.name.empty()) return {};
     return QStringLiteral(":/artwork/") +
-           QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) + QStringLiteral(".svg");
+           QLatin1String(art.name.data(), static_cast<qsizetype>(art.name.size())) + QStringLiteral(".svg");
+}
+
+QSize naturalSize(scene::Picture picture)
+{
+    const view::PictureArt& art = view::artOf(picture);
+    return {art.width, art.height};
 }
 
 QIcon programIcon()

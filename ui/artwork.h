@@ -12,13 +12,18 @@
 #include <memory>
 
 #include "scene/types.h"
+#include "view/artwork_catalogue.h"
 
 class QSvgRenderer;
 
 namespace ui {
 
-// Resource path of a picture's artwork (":/artwork/sweet3.svg").
+// Resource path of a picture's artwork (":/artwork/sweet3.svg"), empty for
+// Picture::None.
 QString artworkPath(scene::Picture picture);
+
+// Size of a picture's artwork in design pixels, empty for Picture::None.
+QSize naturalSize(scene::Picture picture);
 
 // The program's icon, rendered at the usual icon sizes.
 QIcon programIcon();
@@ -42,8 +47,7 @@ private:
         std::unique_ptr<QSvgRenderer> renderer;
         QPixmap pixmap;
     };
-    static constexpr std::size_t kPictures = static_cast<std::size_t>(scene::Picture::Sweet5) + 1;
-    std::array<Entry, kPictures> entries_;
+    std::array<Entry, view::kPictureCount> entries_;
     int renders_ = 0;
 };
 

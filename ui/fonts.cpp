@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 #include <array>
+#include <cstdio>
 
 namespace ui {
 
@@ -21,6 +22,11 @@ QString chooseFamily()
     }
     const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
     if (!japanese.isEmpty()) return japanese.front();
+    // Without a Japanese face every caption is a row of boxes: say which package mends it.
+    std::fputs(
+        "ichiji: no installed font shows Japanese, so the captions show as boxes; "
+        "install the package fonts-ipafont-gothic\n",
+        stderr);
     return QFont().family();
 }
 
@@ -35,7 +41,7 @@ const QString& designFamily()
 QFont fontFor(scene::Font font, double scale, double logicalDpi)
 {
     QFont f(designFamily());
-    f.setPointSizeF(fontPixels(font.points, scale) * 72.0 / logicalDpi);
+    f.setPointSizeF(view::fontPixels(font.points, scale) * 72.0 / logicalDpi);
     f.setBold(font.bold);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;

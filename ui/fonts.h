@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Fonts of the window: the layout's face where it is installed, otherwise a
 // close Japanese proportional Gothic face, otherwise any face that shows
-// Japanese; sizes in points at 96 dpi, scaled with the window.
+// Japanese, saying so on standard error when none does; sizes in points at
+// 96 dpi, scaled with the window.
 #pragma once
 
 #include <QFont>
 #include <QString>
 
 #include "scene/types.h"
-#include "ui/paint_geometry.h"
+#include "view/paint_geometry.h"
 
 namespace ui {
 
@@ -19,7 +20,7 @@ const QString& designFamily();
 
 // The font for a layout font (the default font is 9 pt regular) at `scale`,
 // sized in points for a device of `logicalDpi` dots per inch, so that it is
-// fontPixels(points, scale) logical pixels high on that device.
+// view::fontPixels(points, scale) logical pixels high on that device.
 QFont fontFor(scene::Font font, double scale, double logicalDpi);
 
 }  // namespace ui

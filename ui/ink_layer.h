@@ -1,26 +1,41 @@
 // SPDX-License-Identifier: MIT
 // A raster copy of the teacher's ink, kept at the device resolution of the
 // picture area so that a frame composes it in constant time. It follows the
-// ink sheet: a new segment is drawn into it alone; a wipe, undo or redo
-// redraws it from the sheet. Rebuilt at any change of scale, so ink stays
-// sharp and in place on the scene.
+// ink sheet: a new segment is drawn into it alone; a redo draws its one
+// action; an undo copies the undone action's box from the latest snapshot at
+// or below the action it goes back to (or clears it) and replays, clipped to
+// that box, the actions since that meet it. Snapshots follow a
+// SnapshotPolicy: none while the sheet is short (replaying it all is cheap,
+// and a lesson's memory stays as it was), then one every few actions within
+// a memory budget, the newest kept. A wipe, and any change of scale, redraw
+// it from the sheet, so ink stays sharp and in place.
 #pragma once
 
 #include <QImage>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "pen/ink_sheet.h"
+#include "view/device_map.h"
 
 class QPainter;
 
 namespace ui {
 
+// When the ink layer keeps raster snapshots for undo.
+struct SnapshotPolicy {
+    std::size_t from = 384;                       // first level with snapshots
+    std::size_t every = 32;                       // levels between two snapshots
+    qsizetype budgetBytes = qsizetype{64} << 20;  // all snapshots together
+};
+
 class InkLayer : public pen::InkObserver {
 public:
-    explicit InkLayer(pen::InkSheet& sheet);
+    explicit InkLayer(pen::InkSheet& sheet, SnapshotPolicy policy = {});
     ~InkLayer() override;
     InkLayer(const InkLayer&) = delete;
     InkLayer& operator=(const InkLayer&) = delete;
@@ -36,26 +51,65 @@ public:
     // `dirty`, whatever the amount of ink.
     void paint(QPainter& painter, const QRect& dirty) const;
 
+    // The disc an eraser of `widthPx` design pixels clears around `centre`
+    // (picture-area twips), in interior logical coordinates: exactly where
+    // an erase segment ending there clears ink.
+    QRectF eraserArea(pen::InkPoint centre, int widthPx) const;
+    // Paints the eraser's ring over the ink: its outer edge is the edge of
+    // eraserArea(), a dark band with a light inner edge, so that it shows on
+    // white paper and on ink of any colour.
+    void paintEraserRing(QPainter& painter, pen::InkPoint centre, int widthPx) const;
+
     // Told which interior rectangle (logical pixels) needs repainting: the
-    // box of a new segment, or the whole interior after a reset.
+    // box of a new segment, or the whole interior after a reset, an undo or
+    // a redo.
     std::function<void(const QRect&)> onDirty;
+
+    const SnapshotPolicy& snapshotPolicy() const { return policy_; }
+    // Bytes the snapshots take now.
+    qsizetype snapshotBytes() const;
 
     // pen::InkObserver
     void segmentAdded(const pen::InkAction& action) override;
     void inkReset() override;
+    void actionUndone(const pen::InkAction& undone) override;
+    void actionRedone(const pen::InkAction& redone) override;
 
 private:
+    // The raster after the first `level` recorded actions of the sheet.
+    struct Snapshot {
+        std::size_t level = 0;
+        QImage image;
+        QRect inked;
+    };
+
     // Draws one segment of `action` into the image with `painter`; the same
     // call serves a new segment and a full redraw, so both give equal pixels.
-    void drawSegment(QPainter& painter, const pen::InkAction& action, pen::InkPoint from,
-                     pen::InkPoint to) const;
+    // Returns the device pixels it may have touched.
+    QRect drawSegment(QPainter& painter, const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to);
+    QRect drawAction(QPainter& painter, const pen::InkAction& action);
+    // The device pixels one segment of `action` may touch.
+    QRect segmentBox(const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to) const;
+    QRect actionBox(const pen::InkAction& action) const;
     void redrawAll();
+    // Twips of the interior to device pixels of the image.
+    view::DeviceMap device() const;
+    // Keeps a snapshot of the raster as it is, after the first `level`
+    // actions, when the policy asks for one at `level`.
+    void snapshot(std::size_t level);
+    // Makes `box` (device pixels) of the raster show the first `level` actions.
+    void restore(std::size_t level, const QRect& box);
+    void tellUndoRedo();
     int deviceWidth(int widthPx) const;
     QPointF devicePoint(pen::InkPoint p, int deviceWidth) const;
     QRect interiorRect() const { return {QPoint(0, 0), interior_}; }
 
     pen::InkSheet& sheet_;
-    QImage image_;  // device pixels, transparent where there is no ink
+    SnapshotPolicy policy_;
+    QImage image_;                     // device pixels, transparent where there is no ink
+    QRect inked_;                      // device pixels: nothing outside has ink (paint skips it)
+    std::vector<QRect> boxes_;         // device box of each recorded action, by index
+    std::vector<Snapshot> snapshots_;  // ascending levels, each still valid
     QSize interior_;
     double scale_ = 1.0;
     qreal dpr_ = 1.0;

@@ -16,14 +16,15 @@
 #include "scene/platform.h"
 #include "scene/scene.h"
 #include "ui/artwork.h"
-#include "ui/viewport.h"
+#include "view/viewport.h"
 
 class QButtonGroup;
-class QComboBox;
 class QShortcut;
 
 namespace ui {
 
+class ControlBinding;
+class FocusGuard;
 class PictureArea;
 class ScaledStyle;
 
@@ -42,7 +43,7 @@ struct WindowResources {
 class MainWindow final : private WindowResources, public QWidget, public scene::SceneObserver {
 public:
     // Builds a widget for every control of the scene; the client area starts
-    // at the design size, 1024 x 687.
+    // at the design size, 1024 x 687, shrunk to fit the screen's available area.
     MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidget* parent = nullptr);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
@@ -52,7 +53,7 @@ public:
     void syncAll();
 
     // Twips of the form to logical pixels of this window.
-    const Viewport& viewport() const { return viewport_; }
+    const view::Viewport& viewport() const { return viewport_; }
     PictureArea& pictureArea() const { return *picture_; }
     // The widget that shows a control (nullptr for scene objects).
     QWidget* widgetFor(const scene::Object& object) const;
@@ -63,11 +64,11 @@ public:
     void objectChanged(const scene::Object& object, scene::Property what, const scene::Rect& before) override;
 
 protected:
-    // A move to another screen sizes the controls' fonts again: their point
-    // sizes were worked out for the old screen's logical density.
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) noexcept override;
     void resizeEvent(QResizeEvent* event) override;
+    // Once the window exists on a screen: a move to another screen sizes the
+    // controls' fonts again, as their point sizes were worked out for the old
+    // screen's logical density.
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Closing the window ends the program exactly as Quit does, in every
@@ -76,19 +77,26 @@ protected:
 
 private:
     void buildWidgets();
+    void addBinding(ControlBinding* binding);
+    void followTabOrder();
     void connectSignals();
+    void connectShortcuts();
     void applyScale();
-    void syncWidget(const scene::Object& object);
-    void focusFirstControl();
+    ControlBinding* bindingFor(const scene::Object& object) const;
+    // Sizes the auto-size labels to their captions in the font they are drawn in.
+    void fitLabelsToCaptions();
 
     lesson::Lesson& lesson_;
     scene::Platform& platform_;
-    Viewport viewport_;
+    view::Viewport viewport_;
     PictureArea* picture_ = nullptr;
-    QComboBox* speedBox_ = nullptr;
+    FocusGuard* focusGuard_ = nullptr;
     QButtonGroup* palette_ = nullptr;
     QShortcut* leaveFullScreen_ = nullptr;
-    std::unordered_map<const scene::Object*, QWidget*> widgets_;
+    // One per control, the picture area first (the controls inside it are
+    // placed in its interior); each is owned by its widget.
+    std::vector<ControlBinding*> bindings_;
+    std::unordered_map<const scene::Object*, ControlBinding*> bindingOf_;
     // The form's own scene objects, bottom to top.
     std::vector<const scene::Object*> formPaintOrder_;
     bool focusGiven_ = false;

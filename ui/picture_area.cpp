@@ -1,16 +1,30 @@
 // SPDX-License-Identifier: MIT
 #include "ui/picture_area.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
-#include "ui/paint_geometry.h"
+#include "ui/qt_color.h"
 #include "ui/scene_painter.h"
+#include "view/paint_geometry.h"
 
 namespace ui {
+
+namespace {
+
+std::int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
 
 std::int16_t buttonCode(Qt::MouseButton button)
 {
@@ -44,23 +58,27 @@ std::int16_t shiftState(Qt::KeyboardModifiers modifiers)
     return sum;
 }
 
-PictureArea::PictureArea(lesson::Lesson& lesson, Artwork& artwork, QWidget* parent)
-    : QWidget(parent), lesson_(lesson), artwork_(artwork), ink_(lesson.ink)
+PictureArea::PictureArea(scene::Scene& scene, pen::InkSheet& sheet, const scene::FormVariables& vars,
+                         Artwork& artwork, QWidget* parent)
+    : QWidget(parent), scene_(scene), sheet_(sheet), vars_(vars), artwork_(artwork), ink_(sheet)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     ink_.onDirty = [this](const QRect& r) { update(r.translated(border_, border_)); };
+    settleTimer_.setSingleShot(true);
+    connect(&settleTimer_, &QTimer::timeout, this, [this] { settleLayer(); });
 }
 
 void PictureArea::place(const QRect& geometry, double scale)
 {
     scale_ = scale;
-    border_ = pictureBorderPixels(scale);
+    border_ = view::pictureBorderPixels(scale);
     setGeometry(geometry);
     // A resize has already brought the ink up to date; this covers a change
     // of scale that leaves the size as it was (the ink ignores a no-op).
     updateInkGeometry();
+    layer_.invalidate();
     update();
 }
 
@@ -75,17 +93,109 @@ void PictureArea::updateInkGeometry()
     ink_.setGeometry(interiorRect().size(), scale_, inkDpr_);
 }
 
+void PictureArea::updateLayerGeometry()
+{
+    // Read once a paint; text in the layer follows a change of screen.
+    const auto dpi = static_cast<double>(logicalDpiY());
+    if (dpi != logicalDpi_) layer_.invalidate();
+    logicalDpi_ = dpi;
+    // The layer copies into the backing store pixel for pixel: same format.
+    QBackingStore* store = backingStore();
+    const auto* surface = store != nullptr ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+    const QImage::Format format = surface != nullptr ? surface->format() : QImage::Format_RGB32;
+    // Only where the interior starts on a whole device pixel.
+    const bool aligned = std::floor(border_ * inkDpr_) == border_ * inkDpr_;
+    layer_.setGeometry(aligned && layerEnabled_ ? interiorRect().size() : QSize(), inkDpr_, format);
+}
+
 void PictureArea::objectMoved(const scene::Rect& before, const scene::Rect& after)
 {
-    const Viewport map = interiorMap();
+    const view::Viewport map = interiorMap();
     const QRect dirty = repaintRect(before, map).united(repaintRect(after, map));
     update(dirty.intersected(interiorRect()));
+}
+
+QRect PictureArea::ringRect(const scene::Rect& cursorBox) const
+{
+    const pen::InkPoint centre{cursorBox.left + cursorBox.width / 2, cursorBox.top + cursorBox.height / 2};
+    const QRectF area = ink_.eraserArea(centre, sheet_.strokeWidth());
+    return area.toAlignedRect().adjusted(-2, -2, 2, 2).translated(border_, border_);
+}
+
+void PictureArea::cursorMoved(const scene::Rect& before, const scene::Rect& after)
+{
+    objectMoved(before, after);
+    update(ringRect(before).united(ringRect(after)).intersected(interiorRect()));
+}
+
+const std::vector<const scene::Object*>& PictureArea::paintOrder()
+{
+    // The scene's order only grows (objects made at run time); the cursor is
+    // drawn apart, as the eraser's ring above the ink.
+    const auto& all = scene_.paintOrder();
+    if (order_.size() + 1 != all.size()) {
+        order_.clear();
+        for (const scene::Object* o : all) {
+            if (o != &scene_.shape3) order_.push_back(o);
+        }
+    }
+    return order_;
+}
+
+void PictureArea::objectChanged(const scene::Object& object, scene::Property what, const scene::Rect& before)
+{
+    const auto& order = paintOrder();
+    if (what == scene::Property::Geometry) {
+        layer_.markMoving(object, before, order, paintContext(), steadyMs());
+        // One timer for a whole run of moves, not one per frame.
+        if (!settleTimer_.isActive()) settleTimer_.start(static_cast<int>(SceneLayer::kSettleMs));
+    } else {
+        const view::Viewport local(scale_, 0, 0);
+        const QRect dirty = repaintRect(before, local).united(repaintRect(object.paintBounds(), local));
+        layer_.refresh(object, dirty, order, paintContext());
+    }
+    objectMoved(before, object.paintBounds());
+}
+
+void PictureArea::settleLayer()
+{
+    const std::int64_t now = steadyMs();
+    if (!layer_.anyMoving()) return;
+    if (!layer_.settle(now)) {
+        settleTimer_.start(static_cast<int>(layer_.lastMoveMs() + SceneLayer::kSettleMs - now));
+        return;
+    }
+    // Painted now, while nothing moves, rather than in the next repaint.
+    layer_.prepare(paintOrder(), background(), paintContext());
+}
+
+void PictureArea::repaintAll()
+{
+    layer_.invalidate();
+    update();
+}
+
+void PictureArea::setLayerEnabled(bool enabled)
+{
+    layerEnabled_ = enabled;
+    repaintAll();
+}
+
+PaintContext PictureArea::paintContext() const
+{
+    return {view::Viewport(scale_, 0, 0), devicePixelRatioF(), logicalDpi_, &artwork_};
+}
+
+QColor PictureArea::background() const
+{
+    const scene::Object& gamen = scene_.gamen;
+    return gamen.hasBackColor() ? toQColor(gamen.backColor()) : QColor(Qt::white);
 }
 
 scene::MouseEvent PictureArea::mouseEventAt(QPointF position, std::int16_t button,
                                             Qt::KeyboardModifiers modifiers) const
 {
-    const Viewport map = interiorMap();
+    const view::Viewport map = interiorMap();
     return {button, shiftState(modifiers), map.xToTwips(position.x()), map.yToTwips(position.y())};
 }
 
@@ -107,7 +217,7 @@ bool PictureArea::event(QEvent* event)
 void PictureArea::paintBorder(QPainter& p) const
 {
     const QRect outer = rect();
-    for (const BorderBand& band : pictureBorderBands(border_)) {
+    for (const view::BorderBand& band : view::pictureBorderBands(border_)) {
         const int w = band.width;
         const QRect r = outer.adjusted(band.from, band.from, -band.from, -band.from);
         const QColor topLeft = toQColor(band.topLeft);
@@ -129,20 +239,22 @@ void PictureArea::paintEvent(QPaintEvent* event) noexcept
     const QRect dirty = event->rect().intersected(interior).translated(-border_, -border_);
     p.setClipRect(interior);
     p.translate(border_, border_);
-    const scene::Object& gamen = lesson_.scene.gamen;
-    p.fillRect(dirty, gamen.hasBackColor() ? toQColor(gamen.backColor()) : QColor(Qt::white));
-
-    const PaintContext context{Viewport(scale_, 0, 0), devicePixelRatioF(),
-                               static_cast<double>(logicalDpiY()), &artwork_};
-    int painted = 0;
-    for (const scene::Object* o : lesson_.scene.paintOrder()) {
-        if (!o->visible()) continue;
-        if (!repaintRect(o->paintBounds(), context.map).intersects(dirty)) continue;
-        paintObject(p, *o, context);
-        ++painted;
+    const auto& order = paintOrder();
+    updateLayerGeometry();
+    const PaintContext context = paintContext();
+    if (layer_.usable()) {
+        const std::size_t from = layer_.prepare(order, background(), context);
+        layer_.paint(p, dirty);
+        lastPainted_ = paintObjects(p, dirty, SceneLayer::Objects(order).subspan(from), context);
+    } else {
+        lastPainted_ = paintObjects(p, dirty, background(), order, context);
     }
-    lastPainted_ = painted;
     ink_.paint(p, dirty);
+    // The eraser's cursor is drawn as its ring, above the ink, centred where
+    // the eraser clears.
+    if (scene_.shape3.visible()) {
+        ink_.paintEraserRing(p, {vars_.lastX, vars_.lastY}, sheet_.strokeWidth());
+    }
 }
 
 void PictureArea::mousePressEvent(QMouseEvent* event) noexcept
@@ -150,14 +262,14 @@ void PictureArea::mousePressEvent(QMouseEvent* event) noexcept
     const std::int16_t button = buttonCode(event->button());
     if (button == 0) return;
     const scene::MouseEvent e = mouseEventAt(event->position(), button, event->modifiers());
-    if (lesson_.scene.gamen.onMouseDown) lesson_.scene.gamen.onMouseDown(e);
+    if (scene_.gamen.onMouseDown) scene_.gamen.onMouseDown(e);
 }
 
 void PictureArea::mouseMoveEvent(QMouseEvent* event) noexcept
 {
     const scene::MouseEvent e =
         mouseEventAt(event->position(), buttonsHeld(event->buttons()), event->modifiers());
-    if (lesson_.scene.gamen.onMouseMove) lesson_.scene.gamen.onMouseMove(e);
+    if (scene_.gamen.onMouseMove) scene_.gamen.onMouseMove(e);
 }
 
 void PictureArea::mouseReleaseEvent(QMouseEvent* event) noexcept
@@ -165,7 +277,7 @@ void PictureArea::mouseReleaseEvent(QMouseEvent* event) noexcept
     const std::int16_t button = buttonCode(event->button());
     if (button == 0) return;
     const scene::MouseEvent e = mouseEventAt(event->position(), button, event->modifiers());
-    if (lesson_.scene.gamen.onMouseUp) lesson_.scene.gamen.onMouseUp(e);
+    if (scene_.gamen.onMouseUp) scene_.gamen.onMouseUp(e);
 }
 
 }  // namespace ui

@@ -6,12 +6,17 @@
 // its interior.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+#include <vector>
 
-#include "lesson/lesson.h"
+#include "pen/ink_sheet.h"
 #include "scene/events.h"
+#include "scene/form_variables.h"
+#include "scene/scene.h"
 #include "ui/ink_layer.h"
-#include "ui/viewport.h"
+#include "ui/scene_layer.h"
+#include "view/viewport.h"
 
 namespace ui {
 
@@ -19,7 +24,10 @@ class Artwork;
 
 class PictureArea final : public QWidget {
 public:
-    PictureArea(lesson::Lesson& lesson, Artwork& artwork, QWidget* parent);
+    // Paints `scene`'s picture-area objects and `sheet`'s ink; the eraser's
+    // ring is centred on the pen's last point in `vars`.
+    PictureArea(scene::Scene& scene, pen::InkSheet& sheet, const scene::FormVariables& vars, Artwork& artwork,
+                QWidget* parent);
 
     // Places the area at `geometry` (the window's logical pixels) for the
     // window's scale: sets the border width and the ink's geometry, which
@@ -29,7 +37,7 @@ public:
     // Border width in logical pixels (2 design pixels, scaled, at least 1).
     int borderWidth() const { return border_; }
     // Twips of the interior to this widget's logical pixels.
-    Viewport interiorMap() const
+    view::Viewport interiorMap() const
     {
         return {scale_, static_cast<double>(border_), static_cast<double>(border_)};
     }
@@ -38,6 +46,13 @@ public:
 
     // Repaints what a scene object covered before and covers now.
     void objectMoved(const scene::Rect& before, const scene::Rect& after);
+    // The same for a change of `object` (`what`), which also keeps the
+    // layer of what does not move up to date.
+    void objectChanged(const scene::Object& object, scene::Property what, const scene::Rect& before);
+
+    // Repaints the eraser's ring where the eraser cursor was and is
+    // (`before` and `after` are the cursor's boxes).
+    void cursorMoved(const scene::Rect& before, const scene::Rect& after);
 
     // The pointer event for a widget position, in twips of the interior.
     scene::MouseEvent mouseEventAt(QPointF position, std::int16_t button,
@@ -46,6 +61,16 @@ public:
     // How many scene objects the last paint drew (a cheap repaint skips the
     // objects outside its rectangle).
     int lastPaintedObjects() const { return lastPainted_; }
+    // The raster of the ink (for tests and benchmarks).
+    const InkLayer& inkLayer() const { return ink_; }
+    // The layer of what does not move (for tests and benchmarks).
+    const SceneLayer& sceneLayer() const { return layer_; }
+    // Repaints everything, the layer of what does not move included: for a
+    // change that painting reads from outside the scene (colours, artwork).
+    void repaintAll();
+    // Without the layer every repaint paints every object it meets (for
+    // tests and benchmarks that compare; on by default).
+    void setLayerEnabled(bool enabled);
 
 protected:
     // No tool tips over the drawing surface: they would cover the ink.
@@ -58,11 +83,28 @@ protected:
 
 private:
     void updateInkGeometry();
+    // Sizes the layer for the interior and the backing store (no-op when unchanged).
+    void updateLayerGeometry();
     void paintBorder(QPainter& painter) const;
+    // This widget's rectangle to repaint for an eraser ring centred in `cursorBox`.
+    QRect ringRect(const scene::Rect& cursorBox) const;
+    const std::vector<const scene::Object*>& paintOrder();
+    PaintContext paintContext() const;
+    QColor background() const;
+    // Takes the moving objects back into the layer once they have rested.
+    void settleLayer();
 
-    lesson::Lesson& lesson_;
+    scene::Scene& scene_;
+    pen::InkSheet& sheet_;
+    const scene::FormVariables& vars_;
+    // The scene's paint order without the eraser cursor.
+    std::vector<const scene::Object*> order_;
     Artwork& artwork_;
     InkLayer ink_;
+    SceneLayer layer_;
+    QTimer settleTimer_;
+    bool layerEnabled_ = true;
+    double logicalDpi_ = 96;  // of the surface, for font sizes
     double scale_ = 1.0;
     int border_ = 2;
     qreal inkDpr_ = 0;

@@ -1,26 +1,46 @@
 // SPDX-License-Identifier: MIT
 #include "ui/qt_platform.h"
 
+#include <sys/prctl.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace ui {
 
 namespace {
 
 constexpr std::int64_t kNsPerMs = 1'000'000;
+// The kernel timer is set this long before a deadline and the rest is slept:
+// a thread waking from a long sleep may be tens of microseconds late (a
+// virtual machine, a processor in a deep idle state), from a short one
+// hardly at all. Input in that last stretch waits for it at most.
+constexpr std::int64_t kShortSleepNs = 300'000;
 
 std::int64_t steadyNanoseconds()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// A kernel sleep until the steady-clock nanosecond `at`.
+void sleepUntil(std::int64_t at)
+{
+    const timespec until{static_cast<time_t>(at / 1'000'000'000), static_cast<long>(at % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
 }
 
 void flushAndExit()
@@ -32,19 +52,88 @@ void flushAndExit()
 
 }  // namespace
 
+// One timerfd on CLOCK_MONOTONIC (the steady clock's), armed to an absolute
+// deadline and watched by the event loop; kept for the platform's life, so
+// a frame costs one timerfd_settime and no allocation.
+class DeadlineTimer {
+public:
+    DeadlineTimer() : fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
+    {
+        if (fd_ < 0) return;
+        // The kernel may defer a sleeper's wake-up by its timer slack (50 us
+        // by default); the frame deadline wants it on time.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+        // Reading the expiry count makes the descriptor quiet again.
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            std::uint64_t expiries = 0;
+            [[maybe_unused]] const ssize_t n = ::read(fd_, &expiries, sizeof expiries);
+            ++wakes_;
+        });
+    }
+    ~DeadlineTimer()
+    {
+        notifier_.reset();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    DeadlineTimer(const DeadlineTimer&) = delete;
+    DeadlineTimer& operator=(const DeadlineTimer&) = delete;
+
+    bool valid() const { return fd_ >= 0; }
+    std::optional<std::int64_t> armed() const { return armed_; }
+    // How many times the event loop has seen the timer expire.
+    std::uint64_t wakes() const { return wakes_; }
+
+    // Sets the expiry to the steady-clock nanosecond `at`, or disarms. Any
+    // expiry not yet read is dropped (the kernel clears it on every set).
+    void arm(std::optional<std::int64_t> at)
+    {
+        armed_ = at;
+        itimerspec spec{};
+        if (at) {
+            spec.it_value.tv_sec = static_cast<time_t>(*at / 1'000'000'000);
+            spec.it_value.tv_nsec = static_cast<long>(*at % 1'000'000'000);
+        }
+        timerfd_settime(fd_, at ? TFD_TIMER_ABSTIME : 0, &spec, nullptr);
+    }
+
+    // Notes that the timer has expired by itself (one-shot: nothing to do).
+    void forget() { armed_.reset(); }
+
+private:
+    int fd_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::optional<std::int64_t> armed_;
+    std::uint64_t wakes_ = 0;
+};
+
 QtPlatform::QtPlatform(ExitAction exitAction)
     : exit_(exitAction ? std::move(exitAction) : ExitAction(flushAndExit))
 {
 }
 
-std::int64_t QtPlatform::msUntil(std::uint32_t wakeAt, std::int64_t nowNanoseconds)
+QtPlatform::~QtPlatform() = default;
+
+std::optional<std::int64_t> QtPlatform::deadlineNanoseconds(std::uint32_t wakeAt, std::int64_t nowNanoseconds)
 {
     const std::int64_t nowMs = nowNanoseconds / kNsPerMs;
     const auto ticksLeft = static_cast<std::int32_t>(wakeAt - static_cast<std::uint32_t>(nowMs));
-    if (ticksLeft <= 0) return 0;
+    if (ticksLeft <= 0) return std::nullopt;
     // The counter reads wakeAt from the start of that millisecond on.
-    const std::int64_t leftNs = (nowMs + ticksLeft) * kNsPerMs - nowNanoseconds;
-    return (leftNs + kNsPerMs - 1) / kNsPerMs;
+    return (nowMs + ticksLeft) * kNsPerMs;
+}
+
+std::int64_t QtPlatform::msUntil(std::uint32_t wakeAt, std::int64_t nowNanoseconds)
+{
+    const std::optional<std::int64_t> deadline = deadlineNanoseconds(wakeAt, nowNanoseconds);
+    if (!deadline) return 0;
+    return (*deadline - nowNanoseconds + kNsPerMs - 1) / kNsPerMs;
+}
+
+bool QtPlatform::hasPreciseTimer()
+{
+    if (!timer_) timer_ = std::make_unique<DeadlineTimer>();
+    return timer_->valid();
 }
 
 void QtPlatform::processEvents(std::optional<std::uint32_t> wakeAt)
@@ -53,11 +142,33 @@ void QtPlatform::processEvents(std::optional<std::uint32_t> wakeAt)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return;
     }
-    const std::int64_t ms = msUntil(*wakeAt, steadyNanoseconds());
-    if (ms <= 0) {
+    const std::int64_t now = steadyNanoseconds();
+    const std::optional<std::int64_t> deadline = deadlineNanoseconds(*wakeAt, now);
+    if (!deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return;
     }
+    if (hasPreciseTimer()) {
+        // A nested pass borrows the timer and gives it back as it was.
+        const std::optional<std::int64_t> outer = timer_->armed();
+        const std::uint64_t wakesBefore = timer_->wakes();
+        timer_->arm(std::max(*deadline - kShortSleepNs, now));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const bool woke = timer_->wakes() != wakesBefore;
+        const std::int64_t after = steadyNanoseconds();
+        if (woke && after < *deadline && *deadline - after <= kShortSleepNs) {
+            sleepUntil(*deadline);
+            // What arrived meanwhile, and repaints, are handled in this pass.
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        // An expired timer needs no disarming: one system call less a frame.
+        if (outer || !woke)
+            timer_->arm(outer);
+        else
+            timer_->forget();
+        return;
+    }
+    const std::int64_t ms = msUntil(*wakeAt, now);
     // A coarse timer may fire early and leave the wait blocked: keep it precise.
     // A local timer per pass, so that nested passes each keep their own.
     QTimer wake;

@@ -3,16 +3,21 @@
 // wait until an event arrives or a deadline passes (a deal then uses almost
 // no processor time), a millisecond tick counter from the steady clock, a
 // Mersenne Twister seeded from the time of day, and ending the process.
+// The deadline is a kernel timer of nanosecond resolution (a timerfd watched
+// by the event loop), so a wait ends within tens of microseconds of it.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "scene/clock_seeded_random.h"
 #include "scene/platform.h"
-#include "ui/clock_seeded_random.h"
 
 namespace ui {
+
+class DeadlineTimer;
 
 class QtPlatform final : public scene::Platform {
 public:
@@ -23,13 +28,17 @@ public:
 
     // Needs a QCoreApplication to exist before processEvents is called.
     explicit QtPlatform(ExitAction exitAction = {});
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
 
-    // With `wakeAt` still ahead: a precise single-shot timer is armed for the
-    // time left until the tick counter reaches it (rounded up to whole ms),
-    // one pass of event processing waits for the next event, then the timer
-    // is dropped. With `wakeAt` reached or passed: one pass that never
-    // blocks. Without `wakeAt`: one pass that blocks until an event arrives.
-    // Posted events (repaints) are delivered in every pass.
+    // With `wakeAt` still ahead: the kernel timer is set to the moment the
+    // tick counter reaches it, one pass of event processing waits for the
+    // next event (the timer's expiry is one), then the timer goes back to
+    // what an enclosing pass had set. With `wakeAt` reached or passed: one
+    // pass that never blocks. Without `wakeAt`: one pass that blocks until an
+    // event arrives. Posted events (repaints) are delivered in every pass.
+    // Where no timerfd can be made, a precise Qt timer of whole ms serves.
     void processEvents(std::optional<std::uint32_t> wakeAt) override;
 
     // Milliseconds of the steady clock, truncated to 32 bits.
@@ -47,9 +56,18 @@ public:
     // reading of `nowNanoseconds`; 0 when that moment has come.
     static std::int64_t msUntil(std::uint32_t wakeAt, std::int64_t nowNanoseconds);
 
+    // The steady-clock reading in nanoseconds at which the tick counter
+    // first reads `wakeAt`, from a reading of `nowNanoseconds`; nullopt when
+    // that moment has come.
+    static std::optional<std::int64_t> deadlineNanoseconds(std::uint32_t wakeAt, std::int64_t nowNanoseconds);
+
+    // Whether waits end on the kernel timer (false: on whole-ms Qt timers).
+    bool hasPreciseTimer();
+
 private:
-    ClockSeededRandom random_;
+    scene::ClockSeededRandom random_;
     ExitAction exit_;
+    std::unique_ptr<DeadlineTimer> timer_;  // made at the first wait
 };
 
 }  // namespace ui

@@ -35,7 +35,7 @@ int ScaledStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, con
 {
     const int base = QProxyStyle::pixelMetric(metric, option, widget);
     for (const PixelMetric m : kScaledMetrics) {
-        if (m == metric) return static_cast<int>(std::lround(base * scale_));
+        if (m == metric) return scaled(base);
     }
     return base;
 }
@@ -44,18 +44,36 @@ QRect ScaledStyle::subControlRect(ComplexControl control, const QStyleOptionComp
                                   const QWidget* widget) const
 {
     QRect r = QProxyStyle::subControlRect(control, option, sub, widget);
-    if (control != CC_ComboBox || option == nullptr || scale_ == 1.0) return r;
-    // The drop-down button keeps its design width relative to the box.
+    if (control != CC_ComboBox || option == nullptr) return r;
+    if (sub != SC_ComboBoxArrow && sub != SC_ComboBoxEditField) return r;
+    // The drop-down button keeps its design width relative to the box, but
+    // leaves the edit field room for two digits in the box's font; the edit
+    // field keeps its design insets from the frame, scaled, and reaches the
+    // button. Vertically the field never gets lower than a line of text.
     const QRect box = option->rect;
     const QRect arrow = QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget);
-    const int arrowWidth = std::min(box.width() / 2, static_cast<int>(std::lround(arrow.width() * scale_)));
+    const QRect design = QProxyStyle::subControlRect(control, option, SC_ComboBoxEditField, widget);
+    const int left = scaled(design.left() - box.left());
+    const int room =
+        static_cast<int>(std::ceil(option->fontMetrics.horizontalAdvance(QStringLiteral("00")))) + 1 +
+        2 * scaled(kLineEditInset);
+    const int arrowWidth = std::max(
+        box.width() / 4, std::min({box.width() / 2, scaled(arrow.width()), box.width() - left - room}));
     const int arrowLeft = box.right() + 1 - arrowWidth;
     if (sub == SC_ComboBoxArrow) {
         r.setLeft(arrowLeft);
-    } else if (sub == SC_ComboBoxEditField) {
-        r.setRight(std::min(r.right(), arrowLeft - 1));
+        return r;
     }
-    return r;
+    // A line edit's line of text is up to two pixels taller than the font's height.
+    const int spare = std::max(0, (box.height() - option->fontMetrics.height() - 2) / 2);
+    const int top = std::min(scaled(design.top() - box.top()), spare);
+    const int bottom = std::min(scaled(box.bottom() - design.bottom()), spare);
+    return QRect(QPoint(box.left() + left, box.top() + top), QPoint(arrowLeft - 1, box.bottom() - bottom));
+}
+
+int ScaledStyle::scaled(int designPixels) const
+{
+    return static_cast<int>(std::lround(designPixels * scale_));
 }
 
 }  // namespace ui

@@ -8,6 +8,10 @@
 
 namespace ui {
 
+// The inset of a line edit's text from its left and right edges, which the
+// line edit keeps in pixels whatever its style; the speed box scales it.
+inline constexpr int kLineEditInset = 2;
+
 class ScaledStyle final : public QProxyStyle {
 public:
     ScaledStyle();
@@ -21,6 +25,8 @@ public:
                          const QWidget* widget = nullptr) const override;
 
 private:
+    int scaled(int designPixels) const;  // rounded to whole pixels
+
     double scale_ = 1.0;
 };
 

@@ -9,6 +9,8 @@
 #include "scene/types.h"
 #include "ui/artwork.h"
 #include "ui/fonts.h"
+#include "ui/qt_color.h"
+#include "view/object_geometry.h"
 
 namespace ui {
 
@@ -23,35 +25,22 @@ QColor borderColorOf(const scene::Object& o)
     return o.hasBorderColor() ? toQColor(o.borderColor()) : QColor(Qt::black);
 }
 
-// Whole device pixels of a border or line `designPixels` wide, at least one.
-int deviceWidth(int designPixels, const PaintContext& c)
-{
-    return deviceStrokeWidth(designPixels, c.map.scale(), c.devicePixelRatio);
-}
-
 void paintImage(QPainter& p, const scene::Object& o, const PaintContext& c)
 {
     if (c.artwork == nullptr) return;
-    const PixelRect r = c.map.toPixels(o.box());
-    const QSize device(static_cast<int>(std::lround(r.width * c.devicePixelRatio)),
-                       static_cast<int>(std::lround(r.height * c.devicePixelRatio)));
-    const QPixmap pm = c.artwork->pixmap(o.picture(), device, c.devicePixelRatio);
+    const view::ImagePlacement at = view::imagePlacement(o, c.device());
+    const QPixmap pm =
+        c.artwork->pixmap(o.picture(), QSize(at.deviceWidth, at.deviceHeight), c.devicePixelRatio);
     if (pm.isNull()) return;
-    p.drawPixmap(QPointF(snapToDevice(r.left, c.devicePixelRatio), snapToDevice(r.top, c.devicePixelRatio)),
-                 pm);
+    p.drawPixmap(QPointF(at.left, at.top), pm);
 }
 
 void paintCircle(QPainter& p, const scene::Object& o, const PaintContext& c)
 {
-    const PixelRect r = c.map.toPixels(circleBox(o.box()));
-    const qreal dpr = c.devicePixelRatio;
-    const double left = snapToDevice(r.left, dpr);
-    const double top = snapToDevice(r.top, dpr);
-    const double diameter = snapToDevice(r.width, dpr);
-    if (diameter <= 0) return;
-    const double w = std::min<double>(deviceWidth(o.borderWidth(), c) / dpr, diameter / 2);
-    // The border lies inside the circle's box.
-    const QRectF ring(left + w / 2, top + w / 2, diameter - w, diameter - w);
+    const view::CirclePlacement at = view::circlePlacement(o, c.device());
+    if (at.diameter <= 0) return;
+    const double w = at.penWidth;
+    const QRectF ring(at.left + w / 2, at.top + w / 2, at.diameter - w, at.diameter - w);
     p.setPen(QPen(borderColorOf(o), w));
     p.setBrush(o.fillSolid() ? QBrush(toQColor(o.fillColor())) : QBrush(Qt::NoBrush));
     p.drawEllipse(ring);
@@ -59,24 +48,16 @@ void paintCircle(QPainter& p, const scene::Object& o, const PaintContext& c)
 
 void paintLine(QPainter& p, const scene::Object& o, const PaintContext& c)
 {
-    const qreal dpr = c.devicePixelRatio;
-    const int widthDevice = deviceWidth(o.borderWidth(), c);
-    // An end point names a design pixel; the line runs through its centre.
-    const double half = c.map.designToPixels(0.5);
-    const QPointF from(strokeCentre(c.map.xToPixels(o.x1()) + half, widthDevice, dpr),
-                       strokeCentre(c.map.yToPixels(o.y1()) + half, widthDevice, dpr));
-    const QPointF to(strokeCentre(c.map.xToPixels(o.x2()) + half, widthDevice, dpr),
-                     strokeCentre(c.map.yToPixels(o.y2()) + half, widthDevice, dpr));
-    p.setPen(QPen(borderColorOf(o), widthDevice / dpr, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(from, to);
+    const view::LinePlacement at = view::linePlacement(o, c.device());
+    p.setPen(QPen(borderColorOf(o), at.deviceWidth / c.devicePixelRatio, Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    p.drawLine(QPointF(at.x1, at.y1), QPointF(at.x2, at.y2));
 }
 
 void paintLabel(QPainter& p, const scene::Object& o, const PaintContext& c)
 {
-    const PixelRect r = c.map.toPixels(o.box());
-    const qreal dpr = c.devicePixelRatio;
-    const QRectF box(QPointF(snapToDevice(r.left, dpr), snapToDevice(r.top, dpr)),
-                     QPointF(snapToDevice(r.right(), dpr), snapToDevice(r.bottom(), dpr)));
+    const view::BoxPlacement at = view::labelPlacement(o, c.device());
+    const QRectF box(QPointF(at.left, at.top), QPointF(at.right, at.bottom));
     if (o.hasBackColor()) p.fillRect(box, toQColor(o.backColor()));
     p.setPen(o.hasForeColor() ? toQColor(o.foreColor()) : QColor(Qt::black));
     p.setFont(fontFor(o.font(), c.map.scale(), c.logicalDpi));
@@ -84,11 +65,6 @@ void paintLabel(QPainter& p, const scene::Object& o, const PaintContext& c)
 }
 
 }  // namespace
-
-QColor toQColor(scene::Color color)
-{
-    return QColor(scene::redOf(color), scene::greenOf(color), scene::blueOf(color));
-}
 
 void paintObject(QPainter& painter, const scene::Object& object, const PaintContext& context)
 {
@@ -114,9 +90,29 @@ void paintObject(QPainter& painter, const scene::Object& object, const PaintCont
     painter.restore();
 }
 
-QRect repaintRect(const scene::Rect& paintBounds, const Viewport& map)
+int paintObjects(QPainter& painter, const QRect& dirty, QColor background,
+                 std::span<const scene::Object* const> objects, const PaintContext& context)
 {
-    const IntRect r = map.covering(paintBounds, kRepaintMargin);
+    painter.fillRect(dirty, background);
+    return paintObjects(painter, dirty, objects, context);
+}
+
+int paintObjects(QPainter& painter, const QRect& dirty, std::span<const scene::Object* const> objects,
+                 const PaintContext& context)
+{
+    int painted = 0;
+    for (const scene::Object* o : objects) {
+        if (!o->visible()) continue;
+        if (!repaintRect(o->paintBounds(), context.map).intersects(dirty)) continue;
+        paintObject(painter, *o, context);
+        ++painted;
+    }
+    return painted;
+}
+
+QRect repaintRect(const scene::Rect& paintBounds, const view::Viewport& map)
+{
+    const view::IntRect r = map.covering(paintBounds, kRepaintMargin);
     return {r.left, r.top, r.width, r.height};
 }
 

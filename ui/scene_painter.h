@@ -5,10 +5,11 @@
 
 #include <QColor>
 #include <QRect>
+#include <span>
 
 #include "scene/object.h"
-#include "ui/paint_geometry.h"
-#include "ui/viewport.h"
+#include "view/device_map.h"
+#include "view/viewport.h"
 
 class QPainter;
 
@@ -16,22 +17,31 @@ namespace ui {
 
 class Artwork;
 
-QColor toQColor(scene::Color color);
-
 // What painting needs to know about the surface it paints on.
 struct PaintContext {
-    Viewport map;  // twips of the container to the painter's logical pixels
+    view::Viewport map;  // twips of the container to the painter's logical pixels
     qreal devicePixelRatio = 1;
     double logicalDpi = 96;  // of the surface, for font sizes
     Artwork* artwork = nullptr;
+
+    view::DeviceMap device() const { return {map, devicePixelRatio}; }
 };
 
 // Paints `object` if it is a scene object; the caller skips hidden ones.
 // Everything painted stays inside repaintRect(object.paintBounds()).
 void paintObject(QPainter& painter, const scene::Object& object, const PaintContext& context);
 
+// Fills `dirty` with `background`, then paints the visible objects of
+// `objects` (bottom first) whose repaint rectangles meet it. Returns how
+// many it painted.
+int paintObjects(QPainter& painter, const QRect& dirty, QColor background,
+                 std::span<const scene::Object* const> objects, const PaintContext& context);
+// The same without the background fill.
+int paintObjects(QPainter& painter, const QRect& dirty, std::span<const scene::Object* const> objects,
+                 const PaintContext& context);
+
 // The logical-pixel rectangle to repaint for a paint box: it covers the box
 // with 2 pixels to spare for antialiasing.
-QRect repaintRect(const scene::Rect& paintBounds, const Viewport& map);
+QRect repaintRect(const scene::Rect& paintBounds, const view::Viewport& map);
 
 }  // namespace ui

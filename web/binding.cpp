@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "lesson/lesson.h"
-#include "ui/paint_geometry.h"
-#include "ui/viewport.h"
+#include "view/artwork_catalogue.h"
+#include "view/device_map.h"
+#include "view/object_geometry.h"
+#include "view/paint_geometry.h"
+#include "view/viewport.h"
 #include "web/web_platform.h"
 
 // Provided by the page (library.js). Pixel values are CSS pixels unless named
@@ -38,6 +41,7 @@ void ichiji_paint();
 void ichiji_ink_segment(double x1, double y1, double x2, double y2, int width, int color, int erase,
                         int roundCap);
 void ichiji_ink_clear();
+void ichiji_cursor_changed();
 // Milliseconds of the page's clock (web_platform.cpp).
 std::uint32_t ichiji_ticks();
 // Takes the oldest queued input event: returns its type (0 when none) and
@@ -117,12 +121,12 @@ public:
     }
 
     lesson::Lesson& lesson() { return lesson_; }
-    const ui::Viewport& viewport() const { return viewport_; }
+    const view::Viewport& viewport() const { return viewport_; }
     double dpr() const { return dpr_; }
     int border() const { return border_; }
-    const ui::IntRect& gamenRect() const { return gamenRect_; }
-    ui::Viewport interiorMap() const { return {viewport_.scale(), 0, 0}; }
-    const ui::Viewport& mapOf(const scene::Object& o) const
+    const view::IntRect& gamenRect() const { return gamenRect_; }
+    view::Viewport interiorMap() const { return {viewport_.scale(), 0, 0}; }
+    const view::Viewport& mapOf(const scene::Object& o) const
     {
         return o.container() == scene::Container::Gamen ? interior_ : viewport_;
     }
@@ -142,22 +146,27 @@ public:
                                                                  : nullptr;
     }
     int count() const { return static_cast<int>(objects_.size()); }
+    // The ink's raster is the interior at device resolution.
+    view::DeviceMap inkDevice() const { return {interiorMap(), dpr_}; }
 
     // Visible scene objects of a container whose repaint box meets the dirty
     // box (logical pixels of that container), bottom to top.
-    std::vector<int> paintList(scene::Container c, const ui::IntRect& dirty)
+    std::vector<int> paintList(scene::Container c, const view::IntRect& dirty)
     {
         std::vector<int> out;
         const auto consider = [&](const scene::Object& o) {
             if (!o.visible()) return;
-            const ui::IntRect r = mapOf(o).covering(o.paintBounds(), kRepaintMargin);
+            const view::IntRect r = mapOf(o).covering(o.paintBounds(), kRepaintMargin);
             if (r.left < dirty.left + dirty.width && dirty.left < r.left + r.width &&
                 r.top < dirty.top + dirty.height && dirty.top < r.top + r.height) {
                 out.push_back(idOf(o));
             }
         };
         if (c == scene::Container::Gamen) {
-            for (const scene::Object* o : lesson_.scene.paintOrder()) consider(*o);
+            // The eraser's cursor is drawn apart, as its ring above the ink.
+            for (const scene::Object* o : lesson_.scene.paintOrder()) {
+                if (o != &lesson_.scene.shape3) consider(*o);
+            }
         } else {
             for (const scene::Object* o : lesson_.scene.allObjects()) {
                 if (o->container() == scene::Container::Form && scene::isSceneObjectKind(o->kind()))
@@ -176,9 +185,13 @@ public:
         }
         // A hidden object that moves or changes shows nothing new.
         if (!o.visible() && what != scene::Property::Visible) return;
+        if (&o == &lesson_.scene.shape3) {
+            ichiji_cursor_changed();
+            return;
+        }
         const int container = o.container() == scene::Container::Gamen ? 1 : 0;
         for (const scene::Rect& r : {before, o.paintBounds()}) {
-            const ui::IntRect d = mapOf(o).covering(r, kRepaintMargin);
+            const view::IntRect d = mapOf(o).covering(r, kRepaintMargin);
             ichiji_dirty(container, d.left, d.top, d.width, d.height);
         }
     }
@@ -202,12 +215,12 @@ private:
     // Fits the design into the client area exactly as the desktop window does.
     void layout()
     {
-        double size[3] = {ui::kDesignWidth, ui::kDesignHeight, 1};
+        double size[3] = {view::kDesignWidth, view::kDesignHeight, 1};
         ichiji_client_size(size);
         dpr_ = size[2] > 0 ? size[2] : 1;
-        viewport_ = ui::Viewport::fit(size[0], size[1]);
+        viewport_ = view::Viewport::fit(size[0], size[1]);
         const double scale = viewport_.scale();
-        border_ = ui::pictureBorderPixels(scale);
+        border_ = view::pictureBorderPixels(scale);
         gamenRect_ = viewport_.toWholePixels(lesson_.scene.gamen.box());
         interior_ = interiorMap();
         ichiji_relayout();
@@ -232,7 +245,7 @@ private:
             case kMouseDown:
             case kMouseMove:
             case kMouseUp: {
-                const ui::Viewport map = interiorMap();
+                const view::Viewport map = interiorMap();
                 const scene::MouseEvent m{static_cast<std::int16_t>(e[0]), static_cast<std::int16_t>(e[1]),
                                           map.xToTwips(e[2]), map.yToTwips(e[3])};
                 const auto& handler = type == kMouseDown   ? s.gamen.onMouseDown
@@ -259,49 +272,44 @@ private:
         return true;
     }
 
-    double inkDevice(scene::Twips twips, int width) const
-    {
-        return ui::inkDeviceCoordinate(twips, viewport_.scale(), dpr_, width);
-    }
-
     void drawSegment(const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to) const
     {
-        const int width = ui::deviceStrokeWidth(action.widthPx, viewport_.scale(), dpr_);
+        const view::DeviceMap device = inkDevice();
+        const int width = device.strokeWidth(action.widthPx);
+        const auto x = [&](scene::Twips t) {
+            return view::DeviceMap::strokeCentre(device.xToDevice(t), width);
+        };
+        const auto y = [&](scene::Twips t) {
+            return view::DeviceMap::strokeCentre(device.yToDevice(t), width);
+        };
         const bool erase = action.kind == pen::InkAction::Kind::Erase;
-        ichiji_ink_segment(inkDevice(from.x, width), inkDevice(from.y, width), inkDevice(to.x, width),
-                           inkDevice(to.y, width), width, erase ? 0 : cssColor(action.color), erase ? 1 : 0,
-                           width > 1 ? 1 : 0);
+        ichiji_ink_segment(x(from.x), y(from.y), x(to.x), y(to.y), width, erase ? 0 : cssColor(action.color),
+                           erase ? 1 : 0, width > 1 ? 1 : 0);
     }
 
     web::WebPlatform platform_;
     lesson::Lesson lesson_;
     std::vector<scene::Object*> objects_;
     std::unordered_map<const scene::Object*, int> ids_;
-    ui::Viewport viewport_;
-    ui::Viewport interior_;
-    ui::IntRect gamenRect_;
+    view::Viewport viewport_;
+    view::Viewport interior_;
+    view::IntRect gamenRect_;
     double dpr_ = 1;
     int border_ = 2;
 };
 
-View* view = nullptr;
+View* page = nullptr;
 
 const scene::Object& at(int id)
 {
-    static const scene::Object& none = view->lesson().scene.form1;
-    const scene::Object* o = view->object(id);
+    static const scene::Object& none = page->lesson().scene.form1;
+    const scene::Object* o = page->object(id);
     return o != nullptr ? *o : none;
 }
 
 int colorOrNone(bool has, scene::Color c)
 {
     return has ? cssColor(c) : -1;
-}
-
-// Whole device pixels of a border or line `designPixels` wide, at least one.
-int deviceWidth(int designPixels)
-{
-    return ui::deviceStrokeWidth(designPixels, view->viewport().scale(), view->dpr());
 }
 
 }  // namespace
@@ -317,27 +325,27 @@ EMSCRIPTEN_KEEPALIVE void* ichiji_scratch()
 }
 EMSCRIPTEN_KEEPALIVE int ichiji_count()
 {
-    return view->count();
+    return page->count();
 }
 EMSCRIPTEN_KEEPALIVE double ichiji_scale()
 {
-    return view->viewport().scale();
+    return page->viewport().scale();
 }
 // Picture area: left, top, width, height in window pixels, then its border.
 EMSCRIPTEN_KEEPALIVE void ichiji_gamen_frame(int* out)
 {
-    const ui::IntRect& r = view->gamenRect();
+    const view::IntRect& r = page->gamenRect();
     out[0] = r.left;
     out[1] = r.top;
     out[2] = r.width;
     out[3] = r.height;
-    out[4] = view->border();
+    out[4] = page->border();
 }
 // The picture area's border bands, outermost first: from, width (window
 // pixels), top-left colour, bottom-right colour; returns how many.
 EMSCRIPTEN_KEEPALIVE int ichiji_border_bands(int* out)
 {
-    const std::vector<ui::BorderBand> bands = ui::pictureBorderBands(view->border());
+    const std::vector<view::BorderBand> bands = view::pictureBorderBands(page->border());
     for (std::size_t i = 0; i < bands.size(); ++i) {
         out[4 * i] = bands[i].from;
         out[4 * i + 1] = bands[i].width;
@@ -351,12 +359,28 @@ EMSCRIPTEN_KEEPALIVE const char* ichiji_design_face()
     static const std::string face(scene::kDesignFace);
     return face.c_str();
 }
+// The eraser's ring when its cursor shows, in device pixels of the ink's
+// canvas: left, top, diameter, dark band, light band; 0 when hidden.
+EMSCRIPTEN_KEEPALIVE int ichiji_eraser_ring(double* out)
+{
+    const lesson::Lesson& l = page->lesson();
+    if (!l.scene.shape3.visible()) return 0;
+    const double dpr = page->dpr();
+    const view::EraserRing r =
+        view::eraserRing(l.vars.lastX, l.vars.lastY, l.ink.strokeWidth(), page->inkDevice());
+    out[0] = r.left * dpr;
+    out[1] = r.top * dpr;
+    out[2] = r.diameter * dpr;
+    out[3] = r.darkBand * dpr;
+    out[4] = r.lightBand * dpr;
+    return 1;
+}
 // Focusable objects in tab order, as ids; returns how many.
 EMSCRIPTEN_KEEPALIVE int ichiji_tab_order(int* out, int max)
 {
     int n = 0;
-    for (const scene::Object* o : view->lesson().scene.tabOrder()) {
-        if (n < max) out[n] = view->idOf(*o);
+    for (const scene::Object* o : page->lesson().scene.tabOrder()) {
+        if (n < max) out[n] = page->idOf(*o);
         ++n;
     }
     return std::min(n, max);
@@ -365,7 +389,7 @@ EMSCRIPTEN_KEEPALIVE int ichiji_tab_order(int* out, int max)
 EMSCRIPTEN_KEEPALIVE int ichiji_paint_list(int container, int left, int top, int width, int height, int* out,
                                            int max)
 {
-    const std::vector<int> ids = view->paintList(
+    const std::vector<int> ids = page->paintList(
         container == 1 ? scene::Container::Gamen : scene::Container::Form, {left, top, width, height});
     const int n = std::min(static_cast<int>(ids.size()), max);
     std::copy_n(ids.begin(), n, out);
@@ -393,7 +417,7 @@ EMSCRIPTEN_KEEPALIVE int ichiji_visible(int id)
 }
 EMSCRIPTEN_KEEPALIVE int ichiji_shown(int id)
 {
-    return view->lesson().scene.isShown(at(id)) ? 1 : 0;
+    return page->lesson().scene.isShown(at(id)) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int ichiji_enabled(int id)
 {
@@ -434,13 +458,13 @@ EMSCRIPTEN_KEEPALIVE void ichiji_colors(int id, int* out)
 EMSCRIPTEN_KEEPALIVE double ichiji_font_px(int id)
 {
     const scene::Font f = at(id).font();
-    const double px = ui::fontPixels(f.points, view->viewport().scale());
+    const double px = view::fontPixels(f.points, page->viewport().scale());
     return f.bold ? -px : px;
 }
 EMSCRIPTEN_KEEPALIVE const char* ichiji_picture(int id)
 {
     static std::string name;
-    name = scene::pictureName(at(id).picture());
+    name = view::artOf(at(id).picture()).name;
     return name.c_str();
 }
 // A control's box in whole pixels of its container: the window, or the
@@ -448,10 +472,10 @@ EMSCRIPTEN_KEEPALIVE const char* ichiji_picture(int id)
 EMSCRIPTEN_KEEPALIVE void ichiji_rect(int id, int* out)
 {
     const scene::Object& o = at(id);
-    const ui::Viewport& map = o.container() == scene::Container::Gamen
-                                  ? view->interiorMap().withOrigin(view->border(), view->border())
-                                  : view->viewport();
-    const ui::IntRect r = map.toWholePixels(o.box());
+    const view::Viewport& map = o.container() == scene::Container::Gamen
+                                    ? view::Viewport(page->viewport().scale(), page->border(), page->border())
+                                    : page->viewport();
+    const view::IntRect r = map.toWholePixels(o.box());
     out[0] = r.left;
     out[1] = r.top;
     out[2] = r.width;
@@ -466,45 +490,40 @@ EMSCRIPTEN_KEEPALIVE void ichiji_rect(int id, int* out)
 EMSCRIPTEN_KEEPALIVE void ichiji_geometry(int id, double* out)
 {
     const scene::Object& o = at(id);
-    const ui::Viewport& map = view->mapOf(o);
-    const double dpr = view->dpr();
-    const auto device = [dpr](double logical) { return ui::snapToDevice(logical, dpr) * dpr; };
+    const double dpr = page->dpr();
+    const view::DeviceMap device(page->mapOf(o), dpr);
     switch (o.kind()) {
         case scene::Kind::Image: {
-            const ui::PixelRect r = map.toPixels(o.box());
-            out[0] = device(r.left);
-            out[1] = device(r.top);
-            out[2] = static_cast<double>(std::lround(r.width * dpr));
-            out[3] = static_cast<double>(std::lround(r.height * dpr));
+            const view::ImagePlacement p = view::imagePlacement(o, device);
+            out[0] = p.left * dpr;
+            out[1] = p.top * dpr;
+            out[2] = p.deviceWidth;
+            out[3] = p.deviceHeight;
             break;
         }
         case scene::Kind::Circle: {
-            const ui::PixelRect r = map.toPixels(ui::circleBox(o.box()));
-            const double diameter = device(r.width);
-            const double w = std::min<double>(deviceWidth(o.borderWidth()), diameter / 2);
-            out[0] = device(r.left) + diameter / 2;
-            out[1] = device(r.top) + diameter / 2;
-            out[2] = std::max(0.0, (diameter - w) / 2);
-            out[3] = w;
+            const view::CirclePlacement p = view::circlePlacement(o, device);
+            out[0] = (p.left + p.diameter / 2) * dpr;
+            out[1] = (p.top + p.diameter / 2) * dpr;
+            out[2] = std::max(0.0, (p.diameter - p.penWidth) / 2) * dpr;
+            out[3] = p.penWidth * dpr;
             break;
         }
         case scene::Kind::Line: {
-            const int w = deviceWidth(o.borderWidth());
-            // An end point names a design pixel; the line runs through its centre.
-            const double half = map.designToPixels(0.5);
-            out[0] = ui::strokeCentre(map.xToPixels(o.x1()) + half, w, dpr) * dpr;
-            out[1] = ui::strokeCentre(map.yToPixels(o.y1()) + half, w, dpr) * dpr;
-            out[2] = ui::strokeCentre(map.xToPixels(o.x2()) + half, w, dpr) * dpr;
-            out[3] = ui::strokeCentre(map.yToPixels(o.y2()) + half, w, dpr) * dpr;
-            out[4] = w;
+            const view::LinePlacement p = view::linePlacement(o, device);
+            out[0] = p.x1 * dpr;
+            out[1] = p.y1 * dpr;
+            out[2] = p.x2 * dpr;
+            out[3] = p.y2 * dpr;
+            out[4] = p.deviceWidth;
             break;
         }
         case scene::Kind::Label: {
-            const ui::PixelRect r = map.toPixels(o.box());
-            out[0] = device(r.left);
-            out[1] = device(r.top);
-            out[2] = device(r.right());
-            out[3] = device(r.bottom());
+            const view::BoxPlacement p = view::labelPlacement(o, device);
+            out[0] = p.left * dpr;
+            out[1] = p.top * dpr;
+            out[2] = p.right * dpr;
+            out[3] = p.bottom * dpr;
             out[4] = ichiji_font_px(id) * dpr;
             break;
         }
@@ -518,7 +537,7 @@ EMSCRIPTEN_KEEPALIVE void ichiji_geometry(int id, double* out)
 int main()
 {
     static View theView;
-    view = &theView;
+    page = &theView;
     theView.start();
     return 0;
 }

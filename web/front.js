@@ -45,6 +45,7 @@
   var scale = 1, dpr = 1;
   var frame = [0, 0, 0, 0, 2];  // picture area: left, top, width, height, border
   var root, formCanvas, formCtx, gamenDiv, frameCanvas, picCanvas, picCtx, inkCanvas, inkCtx;
+  var cursorCanvas, cursorCtx, cursorDirty = false;
   var combo = null;    // the speed box's parts
   // Figures for the benchmarks: painting, and how long input waited in the
   // queue before its handler ran (the last thousand events).
@@ -137,6 +138,7 @@
     dirty: function (c, l, t, w, h) { if (built) dirtyRects[c].push([l, t, w, h]); },
     relayout: function () { relayout(); },
     paint: function () { if (built) paintDirty(); },
+    cursorChanged: function () { cursorDirty = true; },
     inkSegment: function (x1, y1, x2, y2, width, color, erase, roundCap) {
       if (!inkCtx) return;
       var c = inkCtx;
@@ -179,6 +181,8 @@
     picCtx = picCanvas.getContext('2d', { alpha: false, desynchronized: true });
     inkCanvas = el('canvas', 'ink', gamenDiv);
     inkCtx = inkCanvas.getContext('2d');
+    cursorCanvas = el('canvas', 'cursor', gamenDiv);
+    cursorCtx = cursorCanvas.getContext('2d');
     var n = M['_ichiji_count']();
     for (var id = 0; id < n; ++id) {
       var kind = M['_ichiji_kind'](id);
@@ -342,10 +346,11 @@
     gamenDiv.style.height = frame[3] + 'px';
     var b = frame[4];
     sizeCanvas(frameCanvas, frame[2], frame[3]);
-    picCanvas.style.left = inkCanvas.style.left = b + 'px';
-    picCanvas.style.top = inkCanvas.style.top = b + 'px';
-    sizeCanvas(picCanvas, frame[2] - 2 * b, frame[3] - 2 * b);
-    sizeCanvas(inkCanvas, frame[2] - 2 * b, frame[3] - 2 * b);
+    [picCanvas, inkCanvas, cursorCanvas].forEach(function (canvas) {
+      canvas.style.left = canvas.style.top = b + 'px';
+      sizeCanvas(canvas, frame[2] - 2 * b, frame[3] - 2 * b);
+    });
+    cursorDirty = true;
     paintFrame();
     for (var id = 0; id < els.length; ++id) { place(id); sync(id, -1); }
     sync(0, PROP.Caption);
@@ -445,7 +450,28 @@
       dirtyRects[c] = [];
       for (var i = 0; i < rects.length; ++i) { paintRect(c, rects[i]); any = true; }
     }
+    if (cursorDirty) { paintCursor(); any = true; }
     if (any) { stats.frames++; stats.busyMs += performance.now() - started; }
+  }
+
+  // The eraser's ring, above the ink: a dark band with a light inner edge,
+  // its outer edge where the eraser clears.
+  function paintCursor() {
+    cursorDirty = false;
+    cursorCtx.clearRect(0, 0, cursorCanvas.width, cursorCanvas.height);
+    if (M['_ichiji_eraser_ring'](scratch()) !== 1) return;
+    var g = doubles(5);
+    var ring = function (inset, width, color) {
+      var r = g[2] / 2 - inset - width / 2;
+      if (r <= 0) return;
+      cursorCtx.beginPath();
+      cursorCtx.arc(g[0] + g[2] / 2, g[1] + g[2] / 2, r, 0, 2 * Math.PI);
+      cursorCtx.lineWidth = width;
+      cursorCtx.strokeStyle = color;
+      cursorCtx.stroke();
+    };
+    ring(0, g[3], '#282828');
+    ring(g[3], g[4], '#ffffff');
   }
 
   function paintRect(container, r) {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "scene/clock_seeded_random.h"
 #include "scene/platform.h"
-#include "ui/clock_seeded_random.h"
 
 namespace web {
 
@@ -28,7 +28,7 @@ public:
 private:
     std::function<bool()> dispatch_;
     std::function<void()> paint_;
-    ui::ClockSeededRandom random_;
+    scene::ClockSeededRandom random_;
 };
 
 }  // namespace web

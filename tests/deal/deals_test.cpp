@@ -11,7 +11,9 @@
 
 #include "deal/glide.h"
 #include "deal/pacing.h"
+#include "flow/lesson_controls.h"
 #include "frame_recorder.h"
+#include "scene/lesson_parts.h"
 #include "scene/palette.h"
 #include "support/fake_platform.h"
 
@@ -20,18 +22,19 @@ namespace {
 const scene::Color kRed = scene::paletteColor(scene::palette::kRed);
 const scene::Color kWhite = scene::paletteColor(scene::palette::kWhite);
 
-enum class Which { ThreeEach, FiveEach };
+using scene::Deal;
 
 // A lesson screen ready for a deal: the pile complete, the deal buttons, Next,
-// Quit and Initial screen wired, Next and Correspondence disabled, the
-// leftover markers hidden.
+// Quit, Initial screen and the number-line boxes wired to their handlers,
+// Next and Correspondence disabled, the leftover markers hidden.
 class Deals : public ::testing::Test {
 protected:
     Deals()
     {
         platform.passLimit = 200000;
-        for (int i = 6; i <= 62; ++i) scene.createElement(scene.image3, static_cast<std::int16_t>(i));
-        for (int i = 0; i <= 62; ++i) {
+        for (int i = scene::kDesignedSweets; i < scene::kSweets; ++i)
+            scene.createElement(scene.image3, static_cast<std::int16_t>(i));
+        for (int i = 0; i < scene::kSweets; ++i) {
             scene::Object& sweet = scene.image3(i);
             if (i >= 6) {
                 sweet.setLeft(static_cast<float>(11520 + (i * 389) % 2000));
@@ -46,33 +49,21 @@ protected:
         scene.image3(60).setLeft(11520);  // on Shape2(17)'s left
         scene.image3(61).setLeft(11760);  // on Shape2(18)'s and Shape1(30)'s left
         scene.image3(62).setLeft(12000);  // on Shape2(19)'s and Shape1(31)'s left
-        for (int i = 0; i <= 62; ++i) {
+        for (int i = 0; i < scene::kSweets; ++i) {
             pileLeft[static_cast<std::size_t>(i)] = scene.image3(i).left();
             pileTop[static_cast<std::size_t>(i)] = scene.image3(i).top();
         }
-        for (int k = 0; k < 20; ++k) scene.shape2(k).setVisible(false);
+        for (scene::Object* marker : scene.shape2.elements()) marker->setVisible(false);
         scene.command6.setEnabled(false);
         scene.command7.setEnabled(false);
 
-        scene.command2.onClick = [this] { platform.endProgram(); };
+        scene.command2.onClick = [this] { flow::command2Click(platform); };
         scene.command3.onClick = [this] { deal::command3Click(scene, vars, platform); };
         scene.command4.onClick = [this] { deal::command4Click(scene, vars, platform); };
-        scene.command5.onClick = [this] { initialScreen(); };
+        scene.command5.onClick = [this] { flow::command5Click(scene); };
         scene.command6.onClick = [this] { deal::command6Click(scene, vars); };
-    }
-
-    // What Initial screen leaves: white dishes, no leftover markers, both
-    // boxes unticked, no number line, the whole pile shown, no arrows.
-    void initialScreen()
-    {
-        for (int i = 0; i < 40; ++i) scene.shape1(i).setFillColor(kWhite);
-        for (int k = 0; k < 20; ++k) scene.shape2(k).setVisible(false);
-        scene.check1.setValue(0);
-        scene.check2.setValue(0);
-        for (int k = 0; k < 6; ++k) scene.line1(k).setVisible(false);
-        for (int k = 0; k < 4; ++k) scene.line2(k).setVisible(false);
-        for (int i = 0; i <= 62; ++i) scene.image3(i).setVisible(true);
-        for (int k = 0; k < 15; ++k) scene.line3(k).setVisible(false);
+        scene.check1.onClick = [this] { flow::check1Click(scene); };
+        scene.check2.onClick = [this] { flow::check2Click(scene); };
     }
 
     // Presses Next on the third pass of every wait for it.
@@ -87,7 +78,7 @@ protected:
         };
     }
 
-    void expectRunning(Which which)
+    void expectRunning(Deal which)
     {
         EXPECT_FALSE(scene.command1.enabled());
         EXPECT_FALSE(scene.command3.enabled());
@@ -96,7 +87,7 @@ protected:
         EXPECT_FALSE(scene.check2.enabled());
         EXPECT_TRUE(scene.command5.enabled());
         EXPECT_TRUE(scene.command2.enabled());
-        if (which == Which::FiveEach) {
+        if (which == Deal::FiveEach) {
             EXPECT_FALSE(scene.command7.enabled());
         }
         // Next only in its wait, which has no deadline.
@@ -105,7 +96,7 @@ protected:
         }
     }
 
-    void expectAfter(Which which)
+    void expectAfter(Deal which)
     {
         EXPECT_TRUE(scene.command1.enabled());
         EXPECT_FALSE(scene.command3.enabled());
@@ -113,7 +104,7 @@ protected:
         EXPECT_TRUE(scene.check1.enabled());
         EXPECT_TRUE(scene.check2.enabled());
         EXPECT_FALSE(scene.command6.enabled());
-        EXPECT_EQ(scene.command7.enabled(), which == Which::FiveEach);
+        EXPECT_EQ(scene.command7.enabled(), which == Deal::FiveEach);
         EXPECT_EQ(vars.nextPressed, 0);
     }
 
@@ -121,7 +112,7 @@ protected:
     // dealt ones hidden.
     void expectSweetsHome(int firstDealt)
     {
-        for (int i = 0; i <= 62; ++i) {
+        for (int i = 0; i < scene::kSweets; ++i) {
             const scene::Object& sweet = scene.image3(i);
             EXPECT_EQ(sweet.left(), pileLeft[static_cast<std::size_t>(i)]) << "sweet " << i;
             EXPECT_EQ(sweet.top(), pileTop[static_cast<std::size_t>(i)]) << "sweet " << i;
@@ -129,15 +120,27 @@ protected:
         }
     }
 
+    void expectAllMarkersShown()
+    {
+        for (const scene::Object* marker : scene.shape2.elements())
+            EXPECT_TRUE(marker->visible()) << marker->label();
+    }
+
     scene::Scene scene;
     scene::FormVariables vars;
     testsupport::FakePlatform platform;
-    std::array<float, 63> pileLeft{};
-    std::array<float, 63> pileTop{};
+    std::array<float, scene::kSweets> pileLeft{};
+    std::array<float, scene::kSweets> pileTop{};
 
 private:
     long waitPasses_ = 0;
 };
+
+// Whether `dish` is one the deal fills.
+bool dealtOnto(Deal deal, const scene::Object& dish)
+{
+    return scene::partsOf(deal).dishes.contains(dish.index());
+}
 
 void expectFramesBetween(const dealtest::FrameRecorder& r, int first, int last, int fewest, int most)
 {
@@ -155,16 +158,17 @@ TEST_F(Deals, ThreeEachDealsEverySweetAndStopsOnceForNext)
     scene.check1.setValue(1);
     dealtest::FrameRecorder recorder(scene, platform);
     // The pile and the marker as the wait for Next finds them.
-    std::optional<std::array<bool, 63>> visibleInWait;
+    std::optional<std::array<bool, scene::kSweets>> visibleInWait;
     float markerInWait = 0;
     pressNextInWaits(recorder, [&] {
-        expectRunning(Which::ThreeEach);
+        expectRunning(Deal::ThreeEach);
         if (!platform.wakeAts.back() && !visibleInWait) {
             EXPECT_TRUE(scene.command6.enabled());
-            std::array<bool, 63> visible{};
-            for (int i = 0; i <= 62; ++i) visible[static_cast<std::size_t>(i)] = scene.image3(i).visible();
+            std::array<bool, scene::kSweets> visible{};
+            for (int i = 0; i < scene::kSweets; ++i)
+                visible[static_cast<std::size_t>(i)] = scene.image3(i).visible();
             visibleInWait = visible;
-            markerInWait = scene.line1(2).x1();
+            markerInWait = scene::numberLineMarker(scene, Deal::ThreeEach).x1();
         }
     });
 
@@ -172,7 +176,8 @@ TEST_F(Deals, ThreeEachDealsEverySweetAndStopsOnceForNext)
 
     ASSERT_TRUE(visibleInWait);
     EXPECT_EQ(recorder.untimedPasses, 3);
-    for (int i = 0; i <= 62; ++i) EXPECT_EQ((*visibleInWait)[static_cast<std::size_t>(i)], i >= 43) << i;
+    for (int i = 0; i < scene::kSweets; ++i)
+        EXPECT_EQ((*visibleInWait)[static_cast<std::size_t>(i)], i >= 43) << i;
     EXPECT_EQ(markerInWait, 7440);
 
     // Frames: designed places are multiples of 10 from their dishes; the
@@ -203,19 +208,21 @@ TEST_F(Deals, ThreeEachDealsEverySweetAndStopsOnceForNext)
                                            {62, 12240}};
     for (const auto& [sweet, x] : marks)
         EXPECT_EQ(recorder.threeEachMarker[static_cast<std::size_t>(sweet)], x) << sweet;
-    for (int i = 0; i <= 62; ++i) EXPECT_TRUE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
-    for (int i = 0; i <= 62; ++i) EXPECT_FALSE(recorder.fiveEachMarker[static_cast<std::size_t>(i)]) << i;
-    EXPECT_EQ(scene.line1(2).x1(), 12240);
-    EXPECT_EQ(scene.line1(2).x2(), 12240);
-    EXPECT_EQ(scene.line2(2).x1(), 600);
-    EXPECT_EQ(scene.line2(2).x2(), 12240);
-    EXPECT_EQ(scene.line2(2).y2(), 1530);
+    for (int i = 0; i < scene::kSweets; ++i)
+        EXPECT_TRUE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
+    for (int i = 0; i < scene::kSweets; ++i)
+        EXPECT_FALSE(recorder.fiveEachMarker[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(scene::numberLineMarker(scene, Deal::ThreeEach).x1(), 12240);
+    EXPECT_EQ(scene::numberLineMarker(scene, Deal::ThreeEach).x2(), 12240);
+    EXPECT_EQ(scene::numberLineBar(scene, Deal::ThreeEach).x1(), 600);
+    EXPECT_EQ(scene::numberLineBar(scene, Deal::ThreeEach).x2(), 12240);
+    EXPECT_EQ(scene::numberLineBar(scene, Deal::ThreeEach).y2(), 1530);
 
-    for (int d = 0; d < 40; ++d)
-        EXPECT_EQ(scene.shape1(d).fillColor(), d < 15 ? kRed : kWhite) << "dish " << d;
-    for (int k = 0; k < 20; ++k) EXPECT_TRUE(scene.shape2(k).visible()) << "marker " << k;
+    for (const scene::Object* d : scene.shape1.elements())
+        EXPECT_EQ(d->fillColor(), dealtOnto(Deal::ThreeEach, *d) ? kRed : kWhite) << d->label();
+    expectAllMarkersShown();
     expectSweetsHome(0);
-    expectAfter(Which::ThreeEach);
+    expectAfter(Deal::ThreeEach);
 }
 
 TEST_F(Deals, ThreeEachWithTheBoxUntickedLeavesTheMarkerAlone)
@@ -223,10 +230,11 @@ TEST_F(Deals, ThreeEachWithTheBoxUntickedLeavesTheMarkerAlone)
     dealtest::FrameRecorder recorder(scene, platform);
     pressNextInWaits(recorder);
     ASSERT_TRUE(scene.command3.userClick());
-    for (int i = 0; i <= 62; ++i) EXPECT_FALSE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
-    EXPECT_EQ(scene.line1(2).x1(), 600);
-    EXPECT_EQ(scene.line2(2).x2(), 615);
-    expectAfter(Which::ThreeEach);
+    for (int i = 0; i < scene::kSweets; ++i)
+        EXPECT_FALSE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(scene::numberLineMarker(scene, Deal::ThreeEach).x1(), 600);
+    EXPECT_EQ(scene::numberLineBar(scene, Deal::ThreeEach).x2(), 615);
+    expectAfter(Deal::ThreeEach);
 }
 
 TEST_F(Deals, ASpeedChangeReachesTheNextFrameButNotTheEllipsisPhase)
@@ -259,10 +267,14 @@ TEST_F(Deals, ASpeedOfZeroProcessesEventsOnlyInTheEllipsisPhaseAndTheWait)
         EXPECT_LE(f.sweet, 33);
     }
     EXPECT_EQ(recorder.untimedPasses, 3);
-    for (int d = 0; d < 15; ++d) EXPECT_EQ(scene.shape1(d).fillColor(), kRed) << "dish " << d;
-    for (int k = 0; k < 20; ++k) EXPECT_TRUE(scene.shape2(k).visible()) << "marker " << k;
+    for (const scene::Object* d : scene.shape1.elements()) {
+        if (dealtOnto(Deal::ThreeEach, *d)) {
+            EXPECT_EQ(d->fillColor(), kRed) << d->label();
+        }
+    }
+    expectAllMarkersShown();
     expectSweetsHome(0);
-    expectAfter(Which::ThreeEach);
+    expectAfter(Deal::ThreeEach);
 }
 
 // ------------------------------------------------------------- five each
@@ -270,15 +282,17 @@ TEST_F(Deals, ASpeedOfZeroProcessesEventsOnlyInTheEllipsisPhaseAndTheWait)
 TEST_F(Deals, FiveEachDealsEverySweetWithoutStoppingAndKeepsTheThreeEachResult)
 {
     // A kept three-each result beside the deal.
-    for (int d = 0; d < 15; ++d) scene.shape1(d).setFillColor(kRed);
-    for (int k = 0; k < 20; ++k) scene.shape2(k).setVisible(true);
-    deal::moveNumberLineMarker(scene, deal::NumberLine::ThreeEach, 12240);
-    deal::moveNumberLineMarker(scene, deal::NumberLine::FiveEach, 12357);  // an earlier run
+    for (scene::Object* d : scene.shape1.elements()) {
+        if (dealtOnto(Deal::ThreeEach, *d)) d->setFillColor(kRed);
+    }
+    for (scene::Object* marker : scene.shape2.elements()) marker->setVisible(true);
+    deal::moveNumberLineMarker(scene, Deal::ThreeEach, 12240);
+    deal::moveNumberLineMarker(scene, Deal::FiveEach, 12357);  // an earlier run
     scene.check1.setValue(1);
     scene.check2.setValue(1);
 
     dealtest::FrameRecorder recorder(scene, platform);
-    recorder.onEachPass = [&] { expectRunning(Which::FiveEach); };
+    recorder.onEachPass = [&] { expectRunning(Deal::FiveEach); };
     ASSERT_TRUE(scene.command4.userClick());
 
     EXPECT_EQ(recorder.untimedPasses, 0);
@@ -304,31 +318,34 @@ TEST_F(Deals, FiveEachDealsEverySweetWithoutStoppingAndKeepsTheThreeEachResult)
                                            {62, 12357}};
     for (const auto& [sweet, x] : marks)
         EXPECT_EQ(recorder.fiveEachMarker[static_cast<std::size_t>(sweet)], x) << sweet;
-    for (int i = 0; i <= 62; ++i) EXPECT_TRUE(recorder.fiveEachMarker[static_cast<std::size_t>(i)]) << i;
-    for (int i = 0; i <= 62; ++i) EXPECT_FALSE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
-    EXPECT_EQ(scene.line1(5).x1(), 12357);
-    EXPECT_EQ(scene.line2(3).x2(), 12357);
-    EXPECT_EQ(scene.line2(3).y2(), 8250);
-    EXPECT_EQ(scene.line1(2).x1(), 12240);
+    for (int i = 0; i < scene::kSweets; ++i)
+        EXPECT_TRUE(recorder.fiveEachMarker[static_cast<std::size_t>(i)]) << i;
+    for (int i = 0; i < scene::kSweets; ++i)
+        EXPECT_FALSE(recorder.threeEachMarker[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(scene::numberLineMarker(scene, Deal::FiveEach).x1(), 12357);
+    EXPECT_EQ(scene::numberLineBar(scene, Deal::FiveEach).x2(), 12357);
+    EXPECT_EQ(scene::numberLineBar(scene, Deal::FiveEach).y2(), 8250);
+    EXPECT_EQ(scene::numberLineMarker(scene, Deal::ThreeEach).x1(), 12240);
 
-    for (int d = 0; d < 40; ++d) {
-        EXPECT_EQ(scene.shape1(d).fillColor(), d < 32 ? kRed : kWhite) << "dish " << d;
+    for (const scene::Object* d : scene.shape1.elements()) {
+        const bool dealt = dealtOnto(Deal::ThreeEach, *d) || dealtOnto(Deal::FiveEach, *d);
+        EXPECT_EQ(d->fillColor(), dealt ? kRed : kWhite) << d->label();
     }
-    for (int k = 0; k < 20; ++k) EXPECT_TRUE(scene.shape2(k).visible()) << "marker " << k;
+    expectAllMarkersShown();
     expectSweetsHome(0);
-    expectAfter(Which::FiveEach);
+    expectAfter(Deal::FiveEach);
 }
 
 // ------------------------------------------------------------ nested quit
 
 struct QuitCase {
-    Which which;
+    Deal which;
     int sweet;  // Quit in this sweet's fifth frame
 };
 
 void PrintTo(const QuitCase& c, std::ostream* os)
 {
-    *os << (c.which == Which::ThreeEach ? "three-each" : "five-each") << ", sweet " << c.sweet;
+    *os << scene::dealName(c.which) << ", sweet " << c.sweet;
 }
 
 class QuitDuringAGlide : public Deals, public ::testing::WithParamInterface<QuitCase> {};
@@ -338,32 +355,39 @@ TEST_P(QuitDuringAGlide, DrawsNoFurtherFrameAndRunsNothingOfTheDeal)
     const QuitCase& c = GetParam();
     dealtest::FrameRecorder recorder(scene, platform);
     std::size_t framesAtQuit = 0;
+    long changesAtQuit = 0;
+    long passesAtQuit = 0;
     recorder.onEachPass = [&] {
         if (framesAtQuit == 0 && recorder.lastMoved() == c.sweet && recorder.framesOf(c.sweet) == 5) {
             framesAtQuit = recorder.frames.size();
+            changesAtQuit = recorder.changes;
+            passesAtQuit = platform.passes;
             scene.command2.userClick();
         }
     };
-    scene::Object& button = c.which == Which::ThreeEach ? scene.command3 : scene.command4;
+    scene::Object& button = c.which == Deal::ThreeEach ? scene.command3 : scene.command4;
     EXPECT_THROW(button.userClick(), testsupport::ProgramEnded);
 
     EXPECT_TRUE(platform.ended);
     ASSERT_GT(framesAtQuit, 0u);
     EXPECT_EQ(recorder.frames.size(), framesAtQuit);
+    EXPECT_EQ(recorder.changes, changesAtQuit) << "nothing changed after Quit";
+    EXPECT_EQ(platform.passes, passesAtQuit) << "no events were processed after Quit";
     const dealtest::Frame& last = recorder.frames.back();
     EXPECT_EQ(last.sweet, c.sweet);
     // The sweet stays where the last frame put it; no post action, no enables.
     EXPECT_EQ(scene.image3(c.sweet).left(), last.left);
     EXPECT_EQ(scene.image3(c.sweet).top(), last.top);
     EXPECT_TRUE(scene.image3(c.sweet).visible());
-    const int dish = c.which == Which::ThreeEach ? c.sweet : c.sweet - 31;
+    const int dish = c.which == Deal::ThreeEach ? c.sweet : c.sweet - 31;
     EXPECT_EQ(scene.shape1(dish).fillColor(), kWhite);
     EXPECT_FALSE(scene.command1.enabled());
     EXPECT_FALSE(scene.check1.enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Deals, QuitDuringAGlide,
-                         ::testing::Values(QuitCase{Which::ThreeEach, 2}, QuitCase{Which::FiveEach, 58}));
+                         ::testing::Values(QuitCase{Deal::ThreeEach, 2}, QuitCase{Deal::ThreeEach, 20},
+                                           QuitCase{Deal::FiveEach, 58}));
 
 TEST_F(Deals, QuitDuringTheWaitForNextEndsTheDeal)
 {
@@ -375,14 +399,15 @@ TEST_F(Deals, QuitDuringTheWaitForNextEndsTheDeal)
     EXPECT_EQ(recorder.untimedPasses, 1);
     EXPECT_EQ(recorder.framesOf(43), 0);
     EXPECT_TRUE(scene.image3(43).visible());
-    EXPECT_FALSE(scene.shape2(0).visible());
+    for (const scene::Object* m : scene.shape2.elements())
+        EXPECT_FALSE(m->visible()) << "no leftover was dealt";
 }
 
 // ---------------------------------------------------- nested Initial screen
 
 struct ResetCase {
     const char* name;
-    Which which;
+    Deal which;
     int sweet;  // Initial screen in the second frame of this sweet; 43 with
                 // the three-each deal: in the wait for Next instead
     bool inNextWait;
@@ -394,20 +419,26 @@ void PrintTo(const ResetCase& c, std::ostream* os)
 }
 
 const ResetCase kResetCases[] = {
-    {"three-each, sweet 3 of the first phase", Which::ThreeEach, 3, false},
-    {"three-each, sweet 20 of the ellipsis phase", Which::ThreeEach, 20, false},
-    {"three-each, sweet 40 of the third phase", Which::ThreeEach, 40, false},
-    {"three-each, in the wait for Next", Which::ThreeEach, 43, true},
-    {"three-each, sweet 50 of the leftovers", Which::ThreeEach, 50, false},
-    {"five-each, sweet 4 of the first phase", Which::FiveEach, 4, false},
-    {"five-each, sweet 20 of the ellipsis phase", Which::FiveEach, 20, false},
-    {"five-each, sweet 58 of the last phase", Which::FiveEach, 58, false},
+    {"three-each, the first sweet", Deal::ThreeEach, 0, false},
+    {"three-each, sweet 3 of the first phase", Deal::ThreeEach, 3, false},
+    {"three-each, sweet 20 of the ellipsis phase", Deal::ThreeEach, 20, false},
+    {"three-each, sweet 38 of the third phase", Deal::ThreeEach, 38, false},
+    {"three-each, sweet 40 of the third phase", Deal::ThreeEach, 40, false},
+    {"three-each, in the wait for Next", Deal::ThreeEach, 43, true},
+    {"three-each, sweet 50 of the leftovers", Deal::ThreeEach, 50, false},
+    {"three-each, the last sweet", Deal::ThreeEach, 62, false},
+    {"five-each, the first sweet", Deal::FiveEach, 0, false},
+    {"five-each, sweet 4 of the first phase", Deal::FiveEach, 4, false},
+    {"five-each, sweet 20 of the ellipsis phase", Deal::FiveEach, 20, false},
+    {"five-each, sweet 30 of the ellipsis phase", Deal::FiveEach, 30, false},
+    {"five-each, sweet 58 of the last phase", Deal::FiveEach, 58, false},
+    {"five-each, the last sweet", Deal::FiveEach, 62, false},
 };
 
 // The dish sweet i fills, or -1.
-int dishOf(Which which, int i)
+int dishOf(Deal which, int i)
 {
-    if (which == Which::ThreeEach) {
+    if (which == Deal::ThreeEach) {
         if (i <= 5) return i;
         if (i >= 34 && i <= 42) return i - 28;
         return -1;
@@ -435,38 +466,42 @@ TEST_P(InitialScreenDuringADeal, ResetsTheSceneAndTheDealGoesOn)
             EXPECT_TRUE(scene.command5.userClick());
         }
     });
-    scene::Object& button = c.which == Which::ThreeEach ? scene.command3 : scene.command4;
+    scene::Object& button = c.which == Deal::ThreeEach ? scene.command3 : scene.command4;
     ASSERT_TRUE(button.userClick());
     ASSERT_TRUE(reset);
 
     // The dealt sweets are back in view; the sweet in flight and every later
     // one were dealt and hidden.
     expectSweetsHome(c.sweet);
-    for (int i = 0; i <= 62; ++i) {
+    for (int i = 0; i < scene::kSweets; ++i) {
         const int dish = dishOf(c.which, i);
         if (dish >= 0) {
             EXPECT_EQ(scene.shape1(dish).fillColor(), i >= c.sweet ? kRed : kWhite) << "sweet " << i;
         }
     }
-    for (int d = 0; d < 40; ++d) {
+    for (const scene::Object* d : scene.shape1.elements()) {
         bool filled = false;
-        for (int i = c.sweet; i <= 62; ++i) filled = filled || dishOf(c.which, i) == d;
+        for (int i = c.sweet; i < scene::kSweets; ++i) filled = filled || dishOf(c.which, i) == d->index();
         if (!filled) {
-            EXPECT_EQ(scene.shape1(d).fillColor(), kWhite) << "dish " << d;
+            EXPECT_EQ(d->fillColor(), kWhite) << d->label();
         }
     }
-    for (int k = 0; k < 20; ++k) {
-        const bool shown = c.which == Which::ThreeEach && 43 + k >= c.sweet;
-        EXPECT_EQ(scene.shape2(k).visible(), shown) << "marker " << k;
+    for (const scene::Object* m : scene.shape2.elements()) {
+        const bool shown = c.which == Deal::ThreeEach && 43 + m->index() >= c.sweet;
+        EXPECT_EQ(m->visible(), shown) << m->label();
     }
     // The marker stopped with the box: last moved for the sweet before the reset.
-    const auto& marker = c.which == Which::ThreeEach ? recorder.threeEachMarker : recorder.fiveEachMarker;
-    for (int i = 0; i <= 62; ++i)
+    const auto& marker = c.which == Deal::ThreeEach ? recorder.threeEachMarker : recorder.fiveEachMarker;
+    for (int i = 0; i < scene::kSweets; ++i)
         EXPECT_EQ(marker[static_cast<std::size_t>(i)].has_value(), i < c.sweet) << i;
-    const scene::Object& tick = scene.line1(c.which == Which::ThreeEach ? 2 : 5);
-    EXPECT_EQ(tick.x1(), *marker[static_cast<std::size_t>(c.sweet - 1)]);
+    const scene::Object& tick = scene::numberLineMarker(scene, c.which);
+    const float markerAtReset = c.sweet > 0 ? *marker[static_cast<std::size_t>(c.sweet - 1)] : 600;
+    EXPECT_EQ(tick.x1(), markerAtReset) << "the marker stops where the reset found it";
     EXPECT_FALSE(scene.check1.ticked());
     EXPECT_FALSE(scene.check2.ticked());
+    for (const scene::Object* o : scene::numberLineObjects(scene, c.which)) {
+        EXPECT_FALSE(o->visible()) << o->label() << " hidden with its box";
+    }
     expectAfter(c.which);
 }
 

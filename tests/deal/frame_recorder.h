@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "scene/lesson_parts.h"
 #include "scene/scene.h"
 #include "support/fake_platform.h"
 
@@ -41,8 +42,10 @@ public:
 
     std::vector<Frame> frames;
     // Marker X after sweet i (the last sweet a glide hid), per number line.
-    std::array<std::optional<float>, 63> threeEachMarker{};
-    std::array<std::optional<float>, 63> fiveEachMarker{};
+    std::array<std::optional<float>, scene::kSweets> threeEachMarker{};
+    std::array<std::optional<float>, scene::kSweets> fiveEachMarker{};
+    // Every property change the scene reported.
+    long changes = 0;
     // Passes of event processing that had no deadline (the Next wait).
     long untimedPasses = 0;
     // Run on every pass after recording; the test's events between frames.
@@ -66,12 +69,16 @@ public:
 
     void objectChanged(const scene::Object& object, scene::Property what, const scene::Rect&) override
     {
+        ++changes;
         if (object.name() == "Image3") {
             if (what == scene::Property::Geometry) lastMoved_ = object.index();
             if (what == scene::Property::Visible && !object.visible()) lastHidden_ = object.index();
-        } else if (object.name() == "Line1" && what == scene::Property::Geometry && lastHidden_ >= 0) {
-            if (object.index() == 2) threeEachMarker[static_cast<std::size_t>(lastHidden_)] = object.x1();
-            if (object.index() == 5) fiveEachMarker[static_cast<std::size_t>(lastHidden_)] = object.x1();
+        } else if (what == scene::Property::Geometry && lastHidden_ >= 0) {
+            const auto at = static_cast<std::size_t>(lastHidden_);
+            if (&object == &scene::numberLineMarker(scene_, scene::Deal::ThreeEach))
+                threeEachMarker[at] = object.x1();
+            if (&object == &scene::numberLineMarker(scene_, scene::Deal::FiveEach))
+                fiveEachMarker[at] = object.x1();
         }
     }
 

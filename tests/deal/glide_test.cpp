@@ -14,8 +14,8 @@
 
 namespace {
 
-using deal::NumberLine;
 using deal::Pace;
+using scene::Deal;
 
 // ------------------------------------------------------------ step arithmetic
 
@@ -245,29 +245,28 @@ TEST(PostAction, FillsTheDishShowsTheMarkerOrDoesNothing)
 // --------------------------------------------------------- number-line marker
 
 struct MarkerCase {
-    NumberLine line;
+    Deal deal;
     double x;
     float stored;
-    std::int16_t tick, bar;
     float tickTop, tickBottom, barHeight;
 };
 
 TEST(MoveNumberLineMarker, StoresXInSinglePrecisionAndKeepsTheBarLevel)
 {
     const MarkerCase cases[] = {
-        {NumberLine::ThreeEach, 4560.08, 4560.080078125f, 2, 2, 1320, 1800, 1530},
-        {NumberLine::ThreeEach, 2520 + 72.86 * 1, 2592.860107421875f, 2, 2, 1320, 1800, 1530},
-        {NumberLine::ThreeEach, 12240, 12240, 2, 2, 1320, 1800, 1530},
-        {NumberLine::FiveEach, 3620 + 145.65 * 46, 10319.900390625f, 5, 3, 8040, 8520, 8250},
-        {NumberLine::FiveEach, 12357, 12357, 5, 3, 8040, 8520, 8250},
+        {Deal::ThreeEach, 4560.08, 4560.080078125f, 1320, 1800, 1530},
+        {Deal::ThreeEach, 2520 + 72.86 * 1, 2592.860107421875f, 1320, 1800, 1530},
+        {Deal::ThreeEach, 12240, 12240, 1320, 1800, 1530},
+        {Deal::FiveEach, 3620 + 145.65 * 46, 10319.900390625f, 8040, 8520, 8250},
+        {Deal::FiveEach, 12357, 12357, 8040, 8520, 8250},
     };
     for (const MarkerCase& c : cases) {
         SCOPED_TRACE(c.x);
         scene::Scene s;
-        s.line2(c.bar).setY2(0);  // whatever it held, the bar ends level
-        deal::moveNumberLineMarker(s, c.line, c.x);
-        const scene::Object& tick = s.line1(c.tick);
-        const scene::Object& bar = s.line2(c.bar);
+        scene::numberLineBar(s, c.deal).setY2(0);  // whatever it held, the bar ends level
+        deal::moveNumberLineMarker(s, c.deal, c.x);
+        const scene::Object& tick = scene::numberLineMarker(s, c.deal);
+        const scene::Object& bar = scene::numberLineBar(s, c.deal);
         EXPECT_EQ(tick.x1(), c.stored);
         EXPECT_EQ(tick.x2(), c.stored);
         EXPECT_EQ(tick.y1(), c.tickTop);
@@ -277,8 +276,8 @@ TEST(MoveNumberLineMarker, StoresXInSinglePrecisionAndKeepsTheBarLevel)
         EXPECT_EQ(bar.y1(), c.barHeight);
         EXPECT_EQ(bar.y2(), c.barHeight);
         // The other line's marker stays where the layout put it.
-        const std::int16_t otherTick = c.tick == 2 ? 5 : 2;
-        EXPECT_EQ(s.line1(otherTick).x1(), 600);
+        const Deal other = c.deal == Deal::ThreeEach ? Deal::FiveEach : Deal::ThreeEach;
+        EXPECT_EQ(scene::numberLineMarker(s, other).x1(), 600);
     }
 }
 

@@ -59,6 +59,10 @@ expect_pixel() {
   got=$(pixel "$1" "$2")
   [ "$got" = "$3" ] || fail "$4: pixel ($1, $2) is #$got, expected #$3 (see $current)"
 }
+# A checksum of the speed box's pixels in the last screenshot.
+speed_box_crop() {
+  convert "$current" -crop "41x20+$((wx + 896))+$((wy + 21))" +repage rgb:- | md5sum
+}
 # Centre of a dish or marker (left, top in picture-area twips).
 circle_centre() { gamen_px $(( $1 + 187 )) $(( $2 + 187 )); }
 
@@ -118,7 +122,10 @@ while :; do
   [ $SECONDS -lt $deadline ] || fail "the leftovers never arrived"
   sleep 0.5
 done
+# Space right after 次 presses nothing: the program is still running.
+xdotool key space
 sleep 1
+kill -0 "$pid" 2>/dev/null || fail "Space after 次 ended the program"
 shot three-each
 for i in $(seq 0 14); do
   read -r x y < <(circle_centre "$(dish_left "$i")" "$(dish_top "$i")")
@@ -169,6 +176,13 @@ click_at 903 31
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 30 "10"
 click_control 7320 120 1215 495              # three-each, at 100 ms a frame
+# A digit typed during the deal leaves the speed box as it is.
+shot speed-before
+speed_before=$(speed_box_crop)
+xdotool type --delay 30 "5"
+sleep 0.3
+shot speed-after
+[ "$(speed_box_crop)" = "$speed_before" ] || fail "a digit typed after ３個ずつ changed the speed box (see $current)"
 sleep 1
 expect_prompt_exit "Quit during a deal" click_control 14280 120 855 495
 

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "flow/lesson_controls.h"
 #include "flow/startup.h"
 #include "scene/form_variables.h"
+#include "scene/lesson_parts.h"
 #include "scene/scene.h"
 #include "support/fake_platform.h"
 
@@ -74,6 +76,23 @@ inline void addRun(std::vector<std::string>& out, const std::string& name, int f
                    const std::string& what)
 {
     for (int i = first; i <= last; ++i) out.push_back(name + "(" + std::to_string(i) + ") " + what);
+}
+
+// The same changes, each as often, in any order: a handler that processes no
+// events between its steps shows none of them before it returns, so their
+// order cannot be observed.
+inline void expectSameChanges(std::vector<std::string> got, std::vector<std::string> want)
+{
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+}
+
+// "Line1(0) Visible" and so on for every object of a deal's number line.
+inline void addNumberLine(std::vector<std::string>& out, scene::Scene& s, scene::Deal deal,
+                          const std::string& what)
+{
+    for (const scene::Object* o : scene::numberLineObjects(s, deal)) out.push_back(o->label() + " " + what);
 }
 
 // The designed window with the handlers of this layer wired to their

@@ -11,19 +11,45 @@ const scene::Color kWhite = scene::paletteColor(scene::palette::kWhite);
 const scene::Color kRed = scene::paletteColor(scene::palette::kRed);
 const scene::Color kPurple = scene::paletteColor(scene::palette::kPurple);
 
+using scene::Deal;
+
 // The five objects of each number line.
-std::vector<scene::Object*> numberLine(scene::Scene& s, int deal)
+std::vector<scene::Object*> numberLine(scene::Scene& s, Deal deal)
 {
-    if (deal == 3) return {&s.line1(0), &s.line1(1), &s.line1(2), &s.line2(0), &s.line2(2)};
-    return {&s.line1(3), &s.line1(4), &s.line1(5), &s.line2(1), &s.line2(3)};
+    const auto parts = scene::numberLineObjects(s, deal);
+    return {parts.begin(), parts.end()};
 }
 
-int countFilled(scene::Scene& s, int first, int last, scene::Color c)
+// How many of the deal's dishes have colour c.
+int countFilled(scene::Scene& s, Deal deal, scene::Color c)
 {
+    const scene::IndexRange dishes = scene::partsOf(deal).dishes;
     int n = 0;
-    for (int i = first; i <= last; ++i) n += s.shape1(i).fillColor() == c;
+    for (int i = dishes.first; i <= dishes.last; ++i) n += s.shape1(i).fillColor() == c;
     return n;
 }
+
+// The dishes no deal fills.
+std::vector<scene::Object*> undealtDishes(scene::Scene& s)
+{
+    std::vector<scene::Object*> out;
+    for (scene::Object* d : s.shape1.elements()) {
+        bool dealt = false;
+        for (const Deal deal : scene::kDeals)
+            dealt = dealt || scene::partsOf(deal).dishes.contains(d->index());
+        if (!dealt) out.push_back(d);
+    }
+    return out;
+}
+
+int countFilled(const std::vector<scene::Object*>& dishes, scene::Color c)
+{
+    int n = 0;
+    for (const scene::Object* d : dishes) n += d->fillColor() == c;
+    return n;
+}
+
+constexpr int kThreeEachMarkers = scene::kThreeEachParts.leftoverMarkers.count();
 
 template <typename Pred>
 int countOf(const std::vector<scene::Object*>& objects, Pred pred)
@@ -41,16 +67,16 @@ int visibleCount(const std::vector<scene::Object*>& objects)
 class LessonControlsTest : public FlowFixture {
 protected:
     // The screen after both deals, as the deals leave it, with the boxes
-    // given and the arrows shown; dishes 32..39, which no deal fills, are
-    // purple so that a handler touching them shows.
+    // given and the arrows shown; the dishes no deal fills are purple so
+    // that a handler touching them shows.
     void afterBothDeals(bool tick1, bool tick2)
     {
         load();
         s.command1.userClick();
         s.check1.setValue(tick1 ? 1 : 0);
         s.check2.setValue(tick2 ? 1 : 0);
-        for (int i = 0; i <= 31; ++i) s.shape1(i).setFillColor(kRed);
-        for (int i = 32; i <= 39; ++i) s.shape1(i).setFillColor(kPurple);
+        for (scene::Object* d : s.shape1.elements()) d->setFillColor(kRed);
+        for (scene::Object* d : undealtDishes(s)) d->setFillColor(kPurple);
         for (scene::Object* m : s.shape2.elements()) m->setVisible(true);
         for (scene::Object* sweet : s.image3.elements()) sweet->setVisible(false);
         for (scene::Object* a : s.line3.elements()) a->setVisible(true);
@@ -63,28 +89,28 @@ protected:
     // Marker positions a deal might leave; no control of this layer moves them.
     void movedMarkers()
     {
-        s.line1(2).setX1(12240);
-        s.line1(2).setX2(12240);
-        s.line2(2).setX2(12240);
-        s.line1(5).setX1(10319.900390625f);
-        s.line1(5).setX2(10319.900390625f);
-        s.line2(3).setX2(10319.900390625f);
+        scene::numberLineMarker(s, Deal::ThreeEach).setX1(12240);
+        scene::numberLineMarker(s, Deal::ThreeEach).setX2(12240);
+        scene::numberLineBar(s, Deal::ThreeEach).setX2(12240);
+        scene::numberLineMarker(s, Deal::FiveEach).setX1(10319.900390625f);
+        scene::numberLineMarker(s, Deal::FiveEach).setX2(10319.900390625f);
+        scene::numberLineBar(s, Deal::FiveEach).setX2(10319.900390625f);
     }
     void expectMarkersUnmoved()
     {
-        EXPECT_EQ(s.line1(2).x1(), 12240);
-        EXPECT_EQ(s.line1(2).x2(), 12240);
-        EXPECT_EQ(s.line2(2).x2(), 12240);
-        EXPECT_EQ(s.line1(5).x1(), 10319.900390625f);
-        EXPECT_EQ(s.line2(3).x2(), 10319.900390625f);
-        EXPECT_EQ(s.line2(3).y2(), 8250);
+        EXPECT_EQ(scene::numberLineMarker(s, Deal::ThreeEach).x1(), 12240);
+        EXPECT_EQ(scene::numberLineMarker(s, Deal::ThreeEach).x2(), 12240);
+        EXPECT_EQ(scene::numberLineBar(s, Deal::ThreeEach).x2(), 12240);
+        EXPECT_EQ(scene::numberLineMarker(s, Deal::FiveEach).x1(), 10319.900390625f);
+        EXPECT_EQ(scene::numberLineBar(s, Deal::FiveEach).x2(), 10319.900390625f);
+        EXPECT_EQ(scene::numberLineBar(s, Deal::FiveEach).y2(), 8250);
     }
 
     void expectAllSweetsShown()
     {
         const std::vector<scene::Object*> sweets = s.image3.elements();
-        ASSERT_EQ(sweets.size(), 63u);
-        EXPECT_EQ(countOf(sweets, [this](const scene::Object& o) { return s.isShown(o); }), 63);
+        ASSERT_EQ(sweets.size(), static_cast<std::size_t>(scene::kSweets));
+        EXPECT_EQ(countOf(sweets, [this](const scene::Object& o) { return s.isShown(o); }), scene::kSweets);
     }
 };
 
@@ -109,15 +135,15 @@ TEST_F(LessonControlsTest, FirstStartShowsTheFullPileOnAClearLessonScreen)
     EXPECT_TRUE(s.label1.visible() && s.command2.visible() && s.label3.visible() && s.combo1.visible());
 
     expectAllSweetsShown();
-    EXPECT_EQ(countFilled(s, 0, 39, kWhite), 40);
+    EXPECT_EQ(countFilled(s.shape1.elements(), kWhite), static_cast<int>(s.shape1.size()));
     EXPECT_EQ(visibleCount(s.shape2.elements()), 0);
-    EXPECT_EQ(visibleCount(numberLine(s, 3)), 0);
-    EXPECT_EQ(visibleCount(numberLine(s, 5)), 0);
+    EXPECT_EQ(visibleCount(numberLine(s, Deal::ThreeEach)), 0);
+    EXPECT_EQ(visibleCount(numberLine(s, Deal::FiveEach)), 0);
     EXPECT_EQ(visibleCount(s.line3.elements()), 0);
     EXPECT_FALSE(s.shape3.visible()) << "the eraser cursor waits for the pen palette";
 }
 
-TEST_F(LessonControlsTest, StartRunsItsStepsInOrder)
+TEST_F(LessonControlsTest, StartMakesEachOfItsChangesOnce)
 {
     // A state in which every step of Start changes something.
     load();
@@ -127,7 +153,10 @@ TEST_F(LessonControlsTest, StartRunsItsStepsInOrder)
     }
     s.command6.setEnabled(true);
     s.command7.setEnabled(true);
-    for (int i = 0; i <= 31; ++i) s.shape1(i).setFillColor(kRed);
+    for (const Deal deal : scene::kDeals) {
+        const scene::IndexRange dishes = scene::partsOf(deal).dishes;
+        for (int i = dishes.first; i <= dishes.last; ++i) s.shape1(i).setFillColor(kRed);
+    }
     startRecording();
 
     flow::command1Click(s);
@@ -135,17 +164,16 @@ TEST_F(LessonControlsTest, StartRunsItsStepsInOrder)
     std::vector<std::string> want = {
         "Command3 Visible", "Command4 Visible", "Command3 Enabled", "Command4 Enabled", "Command5 Visible",
         "Command6 Visible", "Command7 Visible", "Command6 Enabled", "Command7 Enabled", "Check1 Visible",
-        "Check2 Visible",   "gamen Visible",    "Image1 Visible",   "Command1 Caption", "Line1(0) Visible",
-        "Line1(1) Visible", "Line1(2) Visible", "Line2(0) Visible", "Line2(2) Visible",
+        "Check2 Visible",   "gamen Visible",    "Image1 Visible",   "Command1 Caption",
     };
-    addRun(want, "Shape2", 0, 19, "Visible");
-    addRun(want, "Shape1", 0, 14, "Fill");
-    for (const char* line : {"Line1(3)", "Line1(4)", "Line1(5)", "Line2(1)", "Line2(3)"}) {
-        want.push_back(std::string(line) + " Visible");
+    for (const Deal deal : scene::kDeals) {
+        const scene::DealParts& parts = scene::partsOf(deal);
+        addNumberLine(want, s, deal, "Visible");
+        addRun(want, "Shape2", parts.leftoverMarkers.first, parts.leftoverMarkers.last, "Visible");
+        addRun(want, "Shape1", parts.dishes.first, parts.dishes.last, "Fill");
     }
-    addRun(want, "Shape1", 15, 31, "Fill");
-    addRun(want, "Image3", 6, 62, "Visible");  // 0..5 were never hidden
-    EXPECT_EQ(log.entries, want);
+    addRun(want, "Image3", scene::kDesignedSweets, scene::kSweets - 1, "Visible");  // 0..5 were never hidden
+    expectSameChanges(log.entries, want);
 }
 
 // --- Re-deal ---
@@ -170,18 +198,18 @@ TEST_P(RedealTest, ClearsOnlyTheResultsWhoseBoxIsUnticked)
 
     ASSERT_TRUE(s.command1.userClick());
 
-    EXPECT_EQ(countFilled(s, 0, 14, c.tick1 ? kRed : kWhite), 15);
-    EXPECT_EQ(visibleCount(s.shape2.elements()), c.tick1 ? 20 : 0);
-    EXPECT_EQ(visibleCount(numberLine(s, 3)), c.tick1 ? 5 : 0);
-    EXPECT_EQ(countFilled(s, 15, 31, c.tick2 ? kRed : kWhite), 17);
-    EXPECT_EQ(visibleCount(numberLine(s, 5)), c.tick2 ? 5 : 0);
-    EXPECT_EQ(countFilled(s, 32, 39, kPurple), 8) << "no deal fills dishes 32 to 39";
+    EXPECT_EQ(countFilled(s, Deal::ThreeEach, c.tick1 ? kRed : kWhite), 15);
+    EXPECT_EQ(visibleCount(s.shape2.elements()), c.tick1 ? kThreeEachMarkers : 0);
+    EXPECT_EQ(visibleCount(numberLine(s, Deal::ThreeEach)), c.tick1 ? 5 : 0);
+    EXPECT_EQ(countFilled(s, Deal::FiveEach, c.tick2 ? kRed : kWhite), 17);
+    EXPECT_EQ(visibleCount(numberLine(s, Deal::FiveEach)), c.tick2 ? 5 : 0);
+    EXPECT_EQ(countFilled(undealtDishes(s), kPurple), 8) << "no deal fills the dishes the pile never reaches";
 
     expectAllSweetsShown();
     EXPECT_TRUE(s.command3.enabled() && s.command4.enabled());
     EXPECT_FALSE(s.command6.enabled());
     EXPECT_FALSE(s.command7.enabled());
-    EXPECT_EQ(visibleCount(s.line3.elements()), 15) << "Re-deal leaves the arrows";
+    EXPECT_EQ(visibleCount(s.line3.elements()), scene::kArrowLines) << "Re-deal leaves the arrows";
     EXPECT_EQ(s.check1.ticked(), c.tick1);
     EXPECT_EQ(s.check2.ticked(), c.tick2);
     EXPECT_EQ(s.command1.caption(), "配り直し");
@@ -230,12 +258,12 @@ TEST_P(InitialScreenTest, ResetsTheSceneAndNoScreenState)
 
     ASSERT_TRUE(s.command5.userClick());
 
-    EXPECT_EQ(countFilled(s, 0, 39, kWhite), 40);
+    EXPECT_EQ(countFilled(s.shape1.elements(), kWhite), static_cast<int>(s.shape1.size()));
     EXPECT_EQ(visibleCount(s.shape2.elements()), 0);
     EXPECT_EQ(s.check1.value(), 0);
     EXPECT_EQ(s.check2.value(), 0);
-    EXPECT_EQ(visibleCount(numberLine(s, 3)), 0) << "growing bar included";
-    EXPECT_EQ(visibleCount(numberLine(s, 5)), 0) << "growing bar included";
+    EXPECT_EQ(visibleCount(numberLine(s, Deal::ThreeEach)), 0) << "growing bar included";
+    EXPECT_EQ(visibleCount(numberLine(s, Deal::FiveEach)), 0) << "growing bar included";
     expectAllSweetsShown();
     EXPECT_EQ(visibleCount(s.line3.elements()), 0);
 
@@ -269,19 +297,15 @@ TEST_F(LessonControlsTest, InitialScreenUnticksTheBoxesThroughTheirClick)
     flow::command5Click(s);
 
     std::vector<std::string> want;
-    addRun(want, "Shape1", 0, 39, "Fill");
-    addRun(want, "Shape2", 0, 19, "Visible");
-    want.push_back("Check1 Value");
-    for (const char* line : {"Line1(0)", "Line1(1)", "Line1(2)", "Line2(0)", "Line2(2)"}) {
-        want.push_back(std::string(line) + " Visible");
+    addRun(want, "Shape1", 0, static_cast<int>(s.shape1.size()) - 1, "Fill");
+    addRun(want, "Shape2", 0, kThreeEachMarkers - 1, "Visible");
+    for (const Deal deal : scene::kDeals) {
+        want.push_back(scene::numberLineBox(s, deal).label() + " Value");
+        addNumberLine(want, s, deal, "Visible");
     }
-    want.push_back("Check2 Value");
-    for (const char* line : {"Line1(3)", "Line1(4)", "Line1(5)", "Line2(1)", "Line2(3)"}) {
-        want.push_back(std::string(line) + " Visible");
-    }
-    addRun(want, "Image3", 0, 62, "Visible");
-    addRun(want, "Line3", 0, 14, "Visible");
-    EXPECT_EQ(log.entries, want);
+    addRun(want, "Image3", 0, scene::kSweets - 1, "Visible");
+    addRun(want, "Line3", 0, scene::kArrowLines - 1, "Visible");
+    expectSameChanges(log.entries, want);
 }
 
 TEST_F(LessonControlsTest, InitialScreenHidesTicksAndBaseLinesButLeavesTheBarsToTheBoxes)
@@ -295,38 +319,41 @@ TEST_F(LessonControlsTest, InitialScreenHidesTicksAndBaseLinesButLeavesTheBarsTo
     flow::command5Click(s);
 
     std::vector<std::string> want;
-    for (const char* line :
-         {"Line1(0)", "Line1(1)", "Line1(2)", "Line2(0)", "Line1(3)", "Line1(4)", "Line1(5)", "Line2(1)"}) {
-        want.push_back(std::string(line) + " Visible");
+    for (const Deal deal : scene::kDeals) {
+        for (const scene::Object* o : numberLine(s, deal)) {
+            if (o != &scene::numberLineBar(s, deal)) want.push_back(o->label() + " Visible");
+        }
     }
-    EXPECT_EQ(log.entries, want);
-    EXPECT_TRUE(s.line2(2).visible());
-    EXPECT_TRUE(s.line2(3).visible());
+    expectSameChanges(log.entries, want);
+    EXPECT_TRUE(scene::numberLineBar(s, Deal::ThreeEach).visible());
+    EXPECT_TRUE(scene::numberLineBar(s, Deal::FiveEach).visible());
 }
 
 // --- the number-line boxes ---
 
 struct BoxClickCase {
-    int box;            // 1 or 2
+    Deal deal;          // whose box
     std::int16_t from;  // value before
     std::int16_t to;    // value set by code
     bool shows;
 };
 const BoxClickCase kBoxClickCases[] = {
-    {1, 0, 1, true}, {1, 1, 0, false}, {1, 0, 2, true}, {1, 0, -1, true},
-    {2, 0, 1, true}, {2, 1, 0, false}, {2, 0, 2, true}, {2, 0, -1, true},
+    {Deal::ThreeEach, 0, 1, true},  {Deal::ThreeEach, 1, 0, false}, {Deal::ThreeEach, 0, 2, true},
+    {Deal::ThreeEach, 0, -1, true}, {Deal::FiveEach, 0, 1, true},   {Deal::FiveEach, 1, 0, false},
+    {Deal::FiveEach, 0, 2, true},   {Deal::FiveEach, 0, -1, true},
 };
 
-TEST_F(LessonControlsTest, BoxClickShowsOrHidesItsNumberLineInOrder)
+TEST_F(LessonControlsTest, BoxClickShowsOrHidesItsNumberLine)
 {
     load();
     s.command1.userClick();
     movedMarkers();
     for (const BoxClickCase& c : kBoxClickCases) {
-        SCOPED_TRACE(testing::Message() << "Check" << c.box << " " << c.from << " -> " << c.to);
-        scene::Object& box = c.box == 1 ? s.check1 : s.check2;
-        const std::vector<scene::Object*> own = numberLine(s, c.box == 1 ? 3 : 5);
-        const std::vector<scene::Object*> other = numberLine(s, c.box == 1 ? 5 : 3);
+        scene::Object& box = scene::numberLineBox(s, c.deal);
+        SCOPED_TRACE(testing::Message() << box.label() << " " << c.from << " -> " << c.to);
+        const Deal otherDeal = c.deal == Deal::ThreeEach ? Deal::FiveEach : Deal::ThreeEach;
+        const std::vector<scene::Object*> own = numberLine(s, c.deal);
+        const std::vector<scene::Object*> other = numberLine(s, otherDeal);
         s.setObserver(nullptr);
         box.setValue(c.from);
         for (scene::Object* o : own) o->setVisible(!c.shows);
@@ -337,7 +364,7 @@ TEST_F(LessonControlsTest, BoxClickShowsOrHidesItsNumberLineInOrder)
 
         std::vector<std::string> want = {box.label() + " Value"};
         for (const scene::Object* o : own) want.push_back(o->label() + " Visible");
-        EXPECT_EQ(log.entries, want);
+        expectSameChanges(log.entries, want);
         EXPECT_EQ(visibleCount(own), c.shows ? 5 : 0);
         EXPECT_EQ(visibleCount(other), 5);
         expectMarkersUnmoved();
@@ -349,11 +376,12 @@ TEST_F(LessonControlsTest, TickingABoxByHandShowsItsNumberLine)
     load();
     s.command1.userClick();
     ASSERT_TRUE(s.check2.userClick());
-    EXPECT_EQ(visibleCount(numberLine(s, 5)), 5);
-    EXPECT_EQ(s.line1(5).x1(), 600) << "a marker no deal moved stands at its layout place";
+    EXPECT_EQ(visibleCount(numberLine(s, Deal::FiveEach)), 5);
+    EXPECT_EQ(scene::numberLineMarker(s, Deal::FiveEach).x1(), 600)
+        << "a marker no deal moved stands at its layout place";
     ASSERT_TRUE(s.check2.userClick());
-    EXPECT_EQ(visibleCount(numberLine(s, 5)), 0);
-    EXPECT_EQ(visibleCount(numberLine(s, 3)), 0);
+    EXPECT_EQ(visibleCount(numberLine(s, Deal::FiveEach)), 0);
+    EXPECT_EQ(visibleCount(numberLine(s, Deal::ThreeEach)), 0);
 }
 
 // --- Correspondence ---
@@ -367,13 +395,13 @@ TEST_F(LessonControlsTest, CorrespondenceShowsThenHidesTheArrows)
     startRecording();
     ASSERT_TRUE(s.command7.userClick());
     std::vector<std::string> want;
-    addRun(want, "Line3", 0, 14, "Visible");
-    EXPECT_EQ(log.entries, want);
-    EXPECT_EQ(visibleCount(s.line3.elements()), 15);
+    addRun(want, "Line3", 0, scene::kArrowLines - 1, "Visible");
+    expectSameChanges(log.entries, want);
+    EXPECT_EQ(visibleCount(s.line3.elements()), scene::kArrowLines);
 
     startRecording();
     ASSERT_TRUE(s.command7.userClick());
-    EXPECT_EQ(log.entries, want);
+    expectSameChanges(log.entries, want);
     EXPECT_EQ(visibleCount(s.line3.elements()), 0);
 }
 
@@ -389,7 +417,7 @@ TEST_F(LessonControlsTest, CorrespondenceDecidesByTheFirstSegmentAlone)
         for (scene::Object* a : s.line3.elements()) a->setVisible(c.others);
         s.line3(0).setVisible(c.first);
         flow::command7Click(s);
-        EXPECT_EQ(visibleCount(s.line3.elements()), c.first ? 0 : 15);
+        EXPECT_EQ(visibleCount(s.line3.elements()), c.first ? 0 : scene::kArrowLines);
     }
 }
 

@@ -50,7 +50,7 @@ TEST_F(StartupTest, PlacesEachCreatedSweetFromItsOwnPairOfDraws)
     EXPECT_TRUE(platform.randoms.empty()) << "start-up draws exactly 114 numbers";
     EXPECT_EQ(platform.randomizeCalls, 1);
     EXPECT_EQ(s.image3.size(), 63u);
-    for (int i = 6; i <= 62; ++i) {
+    for (int i = scene::kDesignedSweets; i < scene::kSweets; ++i) {
         SCOPED_TRACE(testing::Message() << "Image3(" << i << ")");
         const scene::Object& sweet = s.image3(i);
         const auto k = static_cast<std::size_t>(2 * (i - 6));
@@ -130,7 +130,8 @@ TEST_F(StartupTest, ShowsOnlyTheTitleScreen)
 
     // Behind the hidden picture area: arrows, cursor and new sweets hidden,
     // the rest as designed.
-    for (int i = 0; i < 15; ++i) EXPECT_FALSE(s.line3(i).visible()) << i;
+    ASSERT_EQ(s.line3.size(), static_cast<std::size_t>(scene::kArrowLines));
+    for (const scene::Object* o : s.line3.elements()) EXPECT_FALSE(o->visible()) << o->label();
     EXPECT_FALSE(s.shape3.visible());
     for (const scene::Object* o : s.line1.elements()) EXPECT_TRUE(o->visible()) << o->label();
     for (const scene::Object* o : s.line2.elements()) EXPECT_TRUE(o->visible()) << o->label();
@@ -168,7 +169,7 @@ private:
     ChangeLog& log_;
 };
 
-TEST_F(StartupTest, RunsItsStepsInOrder)
+TEST_F(StartupTest, MakesEachChangeOnceAndDrawsInOrder)
 {
     for (int k = 0; k < 114; ++k) platform.randoms.push_back(static_cast<float>((k * 37 % 114) / 114.0));
     vars = {.penColor = 3, .penDown = 1, .nextPressed = -7};
@@ -181,7 +182,7 @@ TEST_F(StartupTest, RunsItsStepsInOrder)
                                      "Command3 Visible", "Command4 Visible", "Command5 Visible",
                                      "Command6 Visible", "Command7 Visible", "Check1 Visible",
                                      "Check2 Visible",   "Shape3 Visible"};
-    for (int i = 6; i <= 62; ++i) {
+    for (int i = scene::kDesignedSweets; i < scene::kSweets; ++i) {
         const std::string sweet = "Image3(" + std::to_string(i) + ")";
         // A copy of sweet 0 already shows sweet 0's picture.
         if (i % 6 != 0) want.push_back(sweet + " Picture");
@@ -190,8 +191,18 @@ TEST_F(StartupTest, RunsItsStepsInOrder)
             want.push_back(sweet + " Geometry");
         }
     }
-    addRun(want, "Line3", 0, 14, "Visible");
-    EXPECT_EQ(log.entries, want);
+    addRun(want, "Line3", 0, scene::kArrowLines - 1, "Visible");
+    expectSameChanges(log.entries, want);
+    // The order of the draws shows in the pile: the generator is seeded first,
+    // then each created sweet takes its top from one draw and its left from the next.
+    const auto drawsAndPlaces = [](const std::vector<std::string>& entries) {
+        std::vector<std::string> out;
+        for (const std::string& e : entries) {
+            if (e == "randomize" || e == "random" || e.ends_with(" Geometry")) out.push_back(e);
+        }
+        return out;
+    };
+    EXPECT_EQ(drawsAndPlaces(log.entries), drawsAndPlaces(want));
 
     // penColor is set before the cursor hides, penDown and nextPressed after.
     EXPECT_EQ(watch.atCursor.penColor, 12);

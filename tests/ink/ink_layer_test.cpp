@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,81 @@ TEST_F(InkLayerTest, UndoAndRedoRestoreExactlyThePixelsBeforeAndAfter)
         EXPECT_TRUE(shown() == *expected) << (isUndo ? "undo" : "redo");
         EXPECT_EQ(dirty.back(), QRect(QPoint(0, 0), kInterior));
     }
+}
+
+// The raster a layer made afresh from the sheet shows; `layer` goes on
+// observing the sheet afterwards.
+QImage redrawnFromScratch(pen::InkSheet& sheet, ui::InkLayer& layer, QSize size, double scale)
+{
+    QImage image;
+    {
+        ui::InkLayer fresh(sheet);
+        fresh.setGeometry(size, scale, 1.0);
+        image = render(fresh, scenePicture().scaled(size));
+    }
+    sheet.setObserver(&layer);
+    return image;
+}
+
+TEST_F(InkLayerTest, SnapshotsAndReplayGiveTheFullRedrawAfterRandomUndoAndRedo)
+{
+    for (const double scale : {1.0, 0.75}) {
+        const QSize size = (QSizeF(kInterior) * scale).toSize();
+        pen::InkSheet ink;
+        // Snapshots from the 16th action on, every 8: a short sheet tests them.
+        const ui::SnapshotPolicy policy{.from = 16, .every = 8, .budgetBytes = qsizetype{12} << 20};
+        ui::InkLayer subject(ink, policy);
+        subject.setGeometry(size, scale, 1.0);
+        std::mt19937 random(static_cast<unsigned>(scale * 100));
+        const auto point = [&random] { return at(random() % 990, random() % 614); };
+        int undos = 0, redos = 0;
+        qsizetype mostSnapshotBytes = 0;
+        for (int step = 0; step < 300; ++step) {
+            const unsigned pick = random() % 100;
+            if (pick < 62 || step < 70) {  // enough strokes first for a few snapshots
+                ink.setStrokeWidth(1 + static_cast<int>(random() % 8));
+                const scene::Color color = pick % 3 == 0 ? kRed : pick % 3 == 1 ? kYellow : kBlue;
+                InkPoint from = point();
+                for (int k = 0; k < 3; ++k) {
+                    const InkPoint to = point();
+                    ink.drawSegment(from, to, color);
+                    from = to;
+                }
+                ink.endAction();
+            } else if (pick < 68) {
+                ink.setStrokeWidth(10 + static_cast<int>(random() % 20));
+                ink.eraseSegment(point(), point());
+                ink.endAction();
+            } else if (pick < 70) {
+                ink.wipe();
+            } else if (pick < 88) {
+                // Now and then a long run of undos reaches below the snapshots.
+                for (unsigned n = 1 + random() % (pick < 73 ? 60 : 10); n > 0 && ink.undo(); --n) ++undos;
+            } else {
+                for (unsigned n = 1 + random() % 8; n > 0 && ink.redo(); --n) ++redos;
+            }
+            const QImage shownNow = render(subject, scenePicture().scaled(size));
+            ASSERT_TRUE(shownNow == redrawnFromScratch(ink, subject, size, scale))
+                << "step " << step << " at scale " << scale << " after " << undos << " undos, " << redos
+                << " redos";
+            mostSnapshotBytes = std::max(mostSnapshotBytes, subject.snapshotBytes());
+        }
+        EXPECT_GT(undos, 100);
+        EXPECT_GT(redos, 20);
+        EXPECT_GE(mostSnapshotBytes, 4 * size.width() * size.height() * 4) << "too few snapshots to test";
+        EXPECT_LE(mostSnapshotBytes, policy.budgetBytes);
+    }
+}
+
+TEST_F(InkLayerTest, SnapshotsStayWithinTheirBudgetAtFourK)
+{
+    // A 3840 x 2160 interior: each snapshot takes about 32 MiB.
+    layer.setGeometry(QSize(3840, 2160), 3.9, 1.0);
+    const ui::SnapshotPolicy& policy = layer.snapshotPolicy();
+    for (int i = 0; i < static_cast<int>(policy.from + 8 * policy.every); ++i)
+        stroke({at(i % 900, 100), at(i % 900 + 50, 300)}, kRed, 2);
+    EXPECT_GT(layer.snapshotBytes(), 0);
+    EXPECT_LE(layer.snapshotBytes(), policy.budgetBytes);
 }
 
 TEST_F(InkLayerTest, InkSurvivesAChangeOfScaleOnTheSameScenePoint)

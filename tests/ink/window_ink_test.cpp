@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWindow>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -407,5 +408,110 @@ TEST_F(InkWindowTest, ThePenDrawsWhileADealRuns)
     ASSERT_GT(pass, 40);
     EXPECT_EQ(inkRun(shot(), at(150, 410), {0, 1}, 20, qRgb(255, 0, 0)), 1);
 }
+
+}  // namespace
+
+namespace {
+
+// The box of the pixels of `img` that pass `test`.
+template <typename Test>
+QRect boxOf(const QImage& img, Test test)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            if (test(img.pixel(x, y))) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+TEST_F(InkWindowTest, AnEraserPassOverBlankPaperAddsNoUndoStep)
+{
+    drag({{100, 420}, {200, 420}});
+    ASSERT_EQ(lesson.ink.actionCount(), 1u);
+    click(s.option1(3));
+    drag({{100, 300}, {200, 300}, {300, 320}});  // 120 px above the stroke
+    click(s.option1(7));
+    drag({{400, 300}, {400, 500}});  // past the stroke's end
+    EXPECT_EQ(lesson.ink.actionCount(), 1u);
+    ctrl(Qt::Key_Z);
+    EXPECT_FALSE(lesson.ink.canUndo()) << "the next Ctrl+Z takes back the stroke";
+}
+
+struct RingCase {
+    int entry;     // eraser entry of the palette
+    int erasedPx;  // its width in design pixels
+    QSize client;  // window size
+    double scale;
+    friend void PrintTo(const RingCase& c, std::ostream* os)
+    {
+        *os << "entry " << c.entry << " at " << c.client.width() << "x" << c.client.height();
+    }
+};
+
+class EraserRingTest : public InkWindowTest, public ::testing::WithParamInterface<RingCase> {
+protected:
+    // An interior point in design pixels at the window's scale.
+    QPoint atScaled(double x, double y) const
+    {
+        ui::PictureArea& area = window->pictureArea();
+        const double k = GetParam().scale;
+        return area.mapTo(window.get(), area.interiorRect().topLeft()) +
+               QPoint(static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)));
+    }
+};
+
+TEST_P(EraserRingTest, TheRingIsExactlyTheErasedDiscAboveTheInk)
+{
+    const RingCase& c = GetParam();
+    resizeTo(c.client.width(), c.client.height());
+    ASSERT_DOUBLE_EQ(window->viewport().scale(), c.scale);
+    // A yellow field of thick strokes, 5 px apart.
+    click(s.option1(5));
+    for (int y = 360; y <= 480; y += 5) {
+        press(Qt::LeftButton, atScaled(240, y));
+        moveTo(atScaled(360, y));
+        release(Qt::LeftButton, atScaled(360, y));
+    }
+    settle();
+    click(s.option1(c.entry));
+    // Out to the right and back: the pass ends where it began.
+    const QPoint centre = atScaled(300, 420);
+    press(Qt::LeftButton, centre);
+    moveTo(centre + QPoint(6, 0));
+    moveTo(centre);
+    settle();
+    const QRect around(atScaled(250, 370), atScaled(350, 470));
+    const QImage pressed = shot().copy(around);
+    release(Qt::LeftButton, centre);
+    settle();
+    const QImage erased = shot().copy(around);
+
+    const auto yellow = [](QRgb p) { return isColor(p, 255, 255, 0, 60); };
+    const QRect hole = boxOf(erased, [&](QRgb p) { return !yellow(p); });
+    const QRect ring =
+        boxOf(pressed, [](QRgb p) { return qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100; });
+    ASSERT_FALSE(hole.isEmpty());
+    ASSERT_FALSE(ring.isEmpty()) << "the dark ring shows on yellow ink";
+    const int across = static_cast<int>(std::lround(c.erasedPx * c.scale));
+    EXPECT_NEAR(hole.height(), across, 1);
+    EXPECT_NEAR(ring.height(), hole.height(), 1)
+        << "ring " << ring.height() << " px, erased " << hole.height();
+    EXPECT_NEAR(ring.top(), hole.top(), 1);
+    EXPECT_NEAR(ring.left(), hole.left(), 1);
+    // The middle of the ring shows the erased paper.
+    EXPECT_EQ(pressed.pixel(ring.left() + ring.height() / 2, ring.center().y()), kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Erasers, EraserRingTest,
+                         ::testing::Values(RingCase{3, 15, {1024, 687}, 1.0},
+                                           RingCase{7, 25, {1024, 687}, 1.0},
+                                           RingCase{3, 15, {1536, 1031}, 1.5},
+                                           RingCase{7, 25, {1536, 1031}, 1.5}),
+                         [](const ::testing::TestParamInfo<RingCase>& param) {
+                             return "Entry" + std::to_string(param.param.entry) + "At" +
+                                    std::to_string(param.param.client.width());
+                         });
 
 }  // namespace

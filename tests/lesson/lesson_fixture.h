@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lesson/lesson.h"
+#include "scene/lesson_parts.h"
 #include "screen_state.h"
 #include "support/fake_platform.h"
 
@@ -32,7 +33,7 @@ protected:
     {
         platform.randoms = scriptedPileDraws();
         lesson.load();
-        for (int i = 0; i < 63; ++i) {
+        for (int i = 0; i < scene::kSweets; ++i) {
             const scene::Object& sweet = s.image3(i);
             pile.push_back({sweet.left(), sweet.top()});
         }
@@ -57,27 +58,36 @@ protected:
         };
     }
 
-    int redDishes(int first, int last) const
+    // Red dishes: all of them, the deal's, or those no deal fills.
+    int redDishes() const
     {
-        int n = 0;
-        for (int i = first; i <= last; ++i) n += s.shape1(i).fillColor() == scene::rgb(255, 0, 0);
-        return n;
+        return redDishesWhere([](int) { return true; });
+    }
+    int redDishes(scene::Deal deal) const
+    {
+        return redDishesWhere([deal](int i) { return scene::partsOf(deal).dishes.contains(i); });
+    }
+    int redUndealtDishes() const
+    {
+        return redDishesWhere([](int i) {
+            return !scene::kThreeEachParts.dishes.contains(i) && !scene::kFiveEachParts.dishes.contains(i);
+        });
     }
     int shownMarkers() const
     {
         int n = 0;
-        for (int k = 0; k < 20; ++k) n += s.shape2(k).visible();
+        for (const scene::Object* m : s.shape2.elements()) n += m->visible();
         return n;
     }
     int shownSweets() const
     {
         int n = 0;
-        for (int i = 0; i < 63; ++i) n += s.image3(i).visible();
+        for (int i = 0; i < scene::kSweets; ++i) n += s.image3(i).visible();
         return n;
     }
     bool sweetsAtPile() const
     {
-        for (int i = 0; i < 63; ++i) {
+        for (int i = 0; i < scene::kSweets; ++i) {
             if (s.image3(i).left() != pile[static_cast<std::size_t>(i)].left ||
                 s.image3(i).top() != pile[static_cast<std::size_t>(i)].top)
                 return false;
@@ -85,10 +95,26 @@ protected:
         return true;
     }
 
+    const scene::Object& markerTick(scene::Deal deal) const { return scene::numberLineMarker(s, deal); }
+    const scene::Object& bar(scene::Deal deal) const { return scene::numberLineBar(s, deal); }
+
+    static constexpr int kThreeEachMarkers = scene::kThreeEachParts.leftoverMarkers.count();
+
     testsupport::FakePlatform platform;
     lesson::Lesson lesson{platform};
     scene::Scene& s = lesson.scene;
     std::vector<PilePlace> pile;
+
+private:
+    template <typename Pred>
+    int redDishesWhere(Pred pred) const
+    {
+        int n = 0;
+        for (const scene::Object* d : s.shape1.elements()) {
+            n += pred(d->index()) && d->fillColor() == scene::rgb(255, 0, 0);
+        }
+        return n;
+    }
 };
 
 }  // namespace lessontest

@@ -9,24 +9,26 @@ namespace {
 
 constexpr scene::Color kWhite = scene::rgb(255, 255, 255);
 
-bool numberLineShown(const scene::Scene& s, int deal)
+using scene::Deal;
+
+bool numberLineShown(const scene::Scene& s, Deal deal)
 {
-    const bool first = deal == 3;
-    return s.line1(first ? 0 : 3).visible() && s.line1(first ? 1 : 4).visible() &&
-           s.line1(first ? 2 : 5).visible() && s.line2(first ? 0 : 1).visible() &&
-           s.line2(first ? 2 : 3).visible();
+    for (const scene::Object* o : scene::numberLineObjects(s, deal)) {
+        if (!o->visible()) return false;
+    }
+    return true;
 }
-bool numberLineHidden(const scene::Scene& s, int deal)
+bool numberLineHidden(const scene::Scene& s, Deal deal)
 {
-    const bool first = deal == 3;
-    return !s.line1(first ? 0 : 3).visible() && !s.line1(first ? 1 : 4).visible() &&
-           !s.line1(first ? 2 : 5).visible() && !s.line2(first ? 0 : 1).visible() &&
-           !s.line2(first ? 2 : 3).visible();
+    for (const scene::Object* o : scene::numberLineObjects(s, deal)) {
+        if (o->visible()) return false;
+    }
+    return true;
 }
 bool arrowsShown(const scene::Scene& s, bool shown)
 {
-    for (int i = 0; i < 15; ++i) {
-        if (s.line3(i).visible() != shown) return false;
+    for (const scene::Object* a : s.line3.elements()) {
+        if (a->visible() != shown) return false;
     }
     return true;
 }
@@ -39,15 +41,15 @@ TEST_F(LessonTest, WalksEveryScreenStateThroughAWholeLesson)
 
     ASSERT_TRUE(click(s.command1));
     expectState(ScreenState::Ready);
-    EXPECT_EQ(shownSweets(), 63);
-    EXPECT_EQ(redDishes(0, 39), 0);
+    EXPECT_EQ(shownSweets(), scene::kSweets);
+    EXPECT_EQ(redDishes(), 0);
     EXPECT_EQ(shownMarkers(), 0);
-    EXPECT_TRUE(numberLineHidden(s, 3));
-    EXPECT_TRUE(numberLineHidden(s, 5));
+    EXPECT_TRUE(numberLineHidden(s, Deal::ThreeEach));
+    EXPECT_TRUE(numberLineHidden(s, Deal::FiveEach));
     EXPECT_TRUE(arrowsShown(s, false));
 
     ASSERT_TRUE(click(s.check1));
-    EXPECT_TRUE(numberLineShown(s, 3));
+    EXPECT_TRUE(numberLineShown(s, Deal::ThreeEach));
 
     // The three-each deal, watching the states it passes through.
     std::set<std::string_view> seen;
@@ -61,24 +63,24 @@ TEST_F(LessonTest, WalksEveryScreenStateThroughAWholeLesson)
     EXPECT_EQ(seen, (std::set<std::string_view>{stateName(ScreenState::DealRunning),
                                                 stateName(ScreenState::WaitingForNext)}));
     expectState(ScreenState::AfterThreeEach);
-    EXPECT_EQ(redDishes(0, 14), 15);
-    EXPECT_EQ(redDishes(15, 39), 0);
-    EXPECT_EQ(shownMarkers(), 20);
+    EXPECT_EQ(redDishes(Deal::ThreeEach), 15);
+    EXPECT_EQ(redDishes(), redDishes(Deal::ThreeEach)) << "no other dish";
+    EXPECT_EQ(shownMarkers(), kThreeEachMarkers);
     EXPECT_EQ(shownSweets(), 0);
     EXPECT_TRUE(sweetsAtPile());
-    EXPECT_EQ(s.line1(2).x1(), 12240.0f);
-    EXPECT_EQ(s.line2(2).x2(), 12240.0f);
+    EXPECT_EQ(markerTick(Deal::ThreeEach).x1(), 12240.0f);
+    EXPECT_EQ(bar(Deal::ThreeEach).x2(), 12240.0f);
     EXPECT_FALSE(click(s.command3)) << "a finished deal leaves its button disabled";
     EXPECT_FALSE(click(s.command4));
 
     // Re-deal keeps the ticked three-each result.
     ASSERT_TRUE(click(s.command1));
     expectState(ScreenState::Ready);
-    EXPECT_EQ(redDishes(0, 14), 15);
-    EXPECT_EQ(shownMarkers(), 20);
-    EXPECT_TRUE(numberLineShown(s, 3));
-    EXPECT_EQ(s.line1(2).x1(), 12240.0f);
-    EXPECT_EQ(shownSweets(), 63);
+    EXPECT_EQ(redDishes(Deal::ThreeEach), 15);
+    EXPECT_EQ(shownMarkers(), kThreeEachMarkers);
+    EXPECT_TRUE(numberLineShown(s, Deal::ThreeEach));
+    EXPECT_EQ(markerTick(Deal::ThreeEach).x1(), 12240.0f);
+    EXPECT_EQ(shownSweets(), scene::kSweets);
 
     seen.clear();
     platform.onPass = [&] {
@@ -89,12 +91,13 @@ TEST_F(LessonTest, WalksEveryScreenStateThroughAWholeLesson)
     ASSERT_TRUE(click(s.command4));
     EXPECT_EQ(seen, (std::set<std::string_view>{stateName(ScreenState::DealRunning)}));
     expectState(ScreenState::AfterFiveEach);
-    EXPECT_EQ(redDishes(15, 31), 17);
-    EXPECT_EQ(redDishes(32, 39), 0);
-    EXPECT_EQ(redDishes(0, 14), 15) << "the kept three-each result stays";
+    EXPECT_EQ(redDishes(Deal::FiveEach), 17);
+    EXPECT_EQ(redUndealtDishes(), 0);
+    EXPECT_EQ(redDishes(Deal::ThreeEach), 15) << "the kept three-each result stays";
     EXPECT_EQ(shownSweets(), 0);
     EXPECT_TRUE(sweetsAtPile());
-    EXPECT_EQ(s.line1(5).x1(), 600.0f) << "the five-each marker stays while its box is unticked";
+    EXPECT_EQ(markerTick(Deal::FiveEach).x1(), 600.0f)
+        << "the five-each marker stays while its box is unticked";
 
     ASSERT_TRUE(click(s.command7));
     EXPECT_TRUE(arrowsShown(s, true));
@@ -106,21 +109,21 @@ TEST_F(LessonTest, WalksEveryScreenStateThroughAWholeLesson)
     // Initial screen resets the scene but not the screen state.
     ASSERT_TRUE(click(s.command5));
     expectState(ScreenState::AfterFiveEach);
-    EXPECT_EQ(redDishes(0, 39), 0);
-    for (int i = 0; i < 40; ++i) EXPECT_EQ(s.shape1(i).fillColor(), kWhite);
+    EXPECT_EQ(redDishes(), 0);
+    for (const scene::Object* d : s.shape1.elements()) EXPECT_EQ(d->fillColor(), kWhite) << d->label();
     EXPECT_EQ(shownMarkers(), 0);
     EXPECT_FALSE(s.check1.ticked());
-    EXPECT_TRUE(numberLineHidden(s, 3));
-    EXPECT_TRUE(numberLineHidden(s, 5));
+    EXPECT_TRUE(numberLineHidden(s, Deal::ThreeEach));
+    EXPECT_TRUE(numberLineHidden(s, Deal::FiveEach));
     EXPECT_TRUE(arrowsShown(s, false));
-    EXPECT_EQ(shownSweets(), 63);
-    EXPECT_EQ(s.line1(2).x1(), 12240.0f) << "Initial screen moves no marker";
+    EXPECT_EQ(shownSweets(), scene::kSweets);
+    EXPECT_EQ(markerTick(Deal::ThreeEach).x1(), 12240.0f) << "Initial screen moves no marker";
 
     ASSERT_TRUE(click(s.command1));
     expectState(ScreenState::Ready);
-    EXPECT_EQ(redDishes(0, 39), 0);
+    EXPECT_EQ(redDishes(), 0);
     EXPECT_EQ(shownMarkers(), 0);
-    EXPECT_TRUE(numberLineHidden(s, 3));
+    EXPECT_TRUE(numberLineHidden(s, Deal::ThreeEach));
     EXPECT_EQ(s.command1.caption(), "配り直し");
 }
 
@@ -129,22 +132,22 @@ TEST_F(LessonTest, RedealAfterFiveEachWithItsBoxTickedKeepsDishesAndMovesTheMark
     click(s.command1);
     click(s.check2);
     click(s.command4);
-    EXPECT_EQ(s.line1(5).x1(), 12357.0f);
-    EXPECT_EQ(s.line2(3).x2(), 12357.0f);
-    EXPECT_EQ(s.line2(3).y2(), 8250.0f);
+    EXPECT_EQ(markerTick(Deal::FiveEach).x1(), 12357.0f);
+    EXPECT_EQ(bar(Deal::FiveEach).x2(), 12357.0f);
+    EXPECT_EQ(bar(Deal::FiveEach).y2(), 8250.0f);
 
     click(s.command1);
-    EXPECT_EQ(redDishes(15, 31), 17);
-    EXPECT_EQ(s.line1(5).x1(), 12357.0f);
+    EXPECT_EQ(redDishes(Deal::FiveEach), 17);
+    EXPECT_EQ(markerTick(Deal::FiveEach).x1(), 12357.0f);
 
     // The first sweet of the next run brings the marker back to 920.
     bool sawJump = false;
     platform.onPass = [&] {
-        if (s.line1(5).x1() == 920.0f) sawJump = true;
+        if (markerTick(Deal::FiveEach).x1() == 920.0f) sawJump = true;
     };
     click(s.command4);
     EXPECT_TRUE(sawJump);
-    EXPECT_EQ(s.line1(5).x1(), 12357.0f);
+    EXPECT_EQ(markerTick(Deal::FiveEach).x1(), 12357.0f);
 }
 
 TEST_F(LessonTest, ArrowsShownAtRedealStayUntilInitialScreen)

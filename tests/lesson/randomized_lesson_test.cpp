@@ -5,6 +5,7 @@
 // Rerun one failing lesson with ICHIJI_SEED=<seed printed on failure>.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -51,11 +52,11 @@ public:
                                                     : std::min(unit(rng_), std::nextafter(1.0f, 0.0f)));
         }
         lesson_.load();
-        for (int i = 0; i < 63; ++i) pile_.push_back({s_.image3(i).left(), s_.image3(i).top()});
+        for (int i = 0; i < scene::kSweets; ++i) pile_.push_back({s_.image3(i).left(), s_.image3(i).top()});
 
         // Count deals in progress: none may start inside another.
-        wrapDeal(s_.command3, 3);
-        wrapDeal(s_.command4, 4);
+        wrapDeal(s_.command3, scene::Deal::ThreeEach);
+        wrapDeal(s_.command4, scene::Deal::FiveEach);
         platform_.onPass = [this] { duringDeal(); };
     }
 
@@ -74,7 +75,7 @@ public:
     }
 
 private:
-    void wrapDeal(scene::Object& button, int which)
+    void wrapDeal(scene::Object& button, scene::Deal which)
     {
         std::function<void()> deal = std::move(button.onClick);
         button.onClick = [this, deal, which] {
@@ -83,8 +84,8 @@ private:
             runningDeal_ = which;
             deal();
             --dealDepth_;
-            runningDeal_ = 0;
-            ++(which == 3 ? stats_.threeEach : stats_.fiveEach);
+            runningDeal_.reset();
+            ++(which == scene::Deal::ThreeEach ? stats_.threeEach : stats_.fiveEach);
             check("after a deal");
         };
     }
@@ -158,18 +159,24 @@ private:
                 << stateName(*st) << " with no deal running";
         } else {
             ASSERT_TRUE(*st == ScreenState::DealRunning ||
-                        (*st == ScreenState::WaitingForNext && runningDeal_ == 3))
-                << stateName(*st) << " during deal " << runningDeal_;
+                        (*st == ScreenState::WaitingForNext && runningDeal_ == scene::Deal::ThreeEach))
+                << stateName(*st) << " during the " << (runningDeal_ ? scene::dealName(*runningDeal_) : "no")
+                << " deal";
         }
         // Every sweet stands at its pile place, but for the one in flight.
         int away = 0;
-        for (int i = 0; i < 63; ++i) {
+        for (int i = 0; i < scene::kSweets; ++i) {
             const scene::Object& sweet = s_.image3(i);
             away += sweet.left() != pile_[static_cast<std::size_t>(i)].left ||
                     sweet.top() != pile_[static_cast<std::size_t>(i)].top;
         }
         ASSERT_LE(away, dealDepth_) << "sweets away from their pile places";
-        for (int i = 32; i < 40; ++i) ASSERT_NE(s_.shape1(i).fillColor(), kRed) << "dish " << i;
+        for (const scene::Object* d : s_.shape1.elements()) {
+            if (scene::kThreeEachParts.dishes.contains(d->index()) ||
+                scene::kFiveEachParts.dishes.contains(d->index()))
+                continue;
+            ASSERT_NE(d->fillColor(), kRed) << d->label();
+        }
         const std::int16_t pc = lesson_.vars.penColor;
         ASSERT_TRUE(pc == 9 || pc == 10 || pc == 12 || pc == 13 || pc == 14 || pc == 15) << "penColor " << pc;
         if (s_.shape3.visible()) {
@@ -188,7 +195,7 @@ private:
     scene::Scene& s_ = lesson_.scene;
     std::vector<PilePlace> pile_;
     int dealDepth_ = 0;
-    int runningDeal_ = 0;
+    std::optional<scene::Deal> runningDeal_;
 };
 
 TEST(RandomizedLesson, TwoHundredLessonsKeepEveryInvariant)

@@ -109,6 +109,73 @@ TEST_F(InkSheetTest, WipingOrErasingNoInkRecordsNothing)
     EXPECT_EQ(calls.resets, 1);
 }
 
+TEST(SegmentDistance, MeasuresTheClosestApproach)
+{
+    struct Case {
+        InkPoint a0, a1, b0, b1;
+        double distance;
+    };
+    const Case cases[] = {
+        {{0, 0}, {10, 0}, {0, 5}, {10, 5}, 5},      // parallel
+        {{0, 0}, {10, 0}, {5, -5}, {5, 5}, 0},      // crossing
+        {{0, 0}, {10, 0}, {13, 4}, {20, 4}, 5},     // end to end
+        {{0, 0}, {10, 0}, {5, 3}, {5, 3}, 3},       // a point above the middle
+        {{0, 0}, {0, 0}, {3, 4}, {3, 4}, 5},        // two points
+        {{0, 0}, {10, 10}, {10, 0}, {0, 10}, 0},    // diagonals
+        {{0, 0}, {10, 0}, {10, 0}, {20, 0}, 0},     // touching ends
+        {{0, 0}, {10, 0}, {-30, 0}, {-20, 0}, 20},  // in line
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(pen::segmentDistance(c.a0, c.a1, c.b0, c.b1), c.distance);
+        EXPECT_DOUBLE_EQ(pen::segmentDistance(c.b1, c.b0, c.a0, c.a1), c.distance) << "either order";
+    }
+}
+
+TEST_F(InkSheetTest, AnEraserPassOverBlankPaperRecordsNothing)
+{
+    // A 3 px stroke along y = 0; the 15 px eraser reaches 9 px (135 twips)
+    // from it, centre to centre.
+    sheet.setStrokeWidth(3);
+    sheet.drawSegment({0, 0}, {3000, 0}, kRed);
+    sheet.endAction();
+    sheet.setStrokeWidth(15);
+    struct Case {
+        InkPoint from, to;
+        bool erases;
+    };
+    const Case cases[] = {
+        {{0, 2000}, {3000, 2000}, false},    // far below
+        {{0, 136}, {3000, 136}, false},      // just clear of it
+        {{0, 134}, {3000, 134}, true},       // its edge
+        {{3140, -500}, {3140, 500}, false},  // past its end
+        {{1500, -500}, {1500, 500}, true},   // across it
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = sheet.actionCount();
+        sheet.eraseSegment(c.from, c.to);
+        sheet.endAction();
+        EXPECT_EQ(sheet.actionCount(), before + (c.erases ? 1 : 0)) << c.from.x << "," << c.from.y;
+    }
+}
+
+TEST_F(InkSheetTest, AnEraserPassBecomesAStepWhereItFirstReachesInk)
+{
+    sheet.setStrokeWidth(3);
+    sheet.drawSegment({0, 0}, {300, 0}, kRed);
+    sheet.endAction();
+    sheet.setStrokeWidth(15);
+    sheet.eraseSegment({150, 3000}, {150, 2000});
+    sheet.eraseSegment({150, 2000}, {150, 1000});
+    EXPECT_EQ(sheet.actionCount(), 1u);
+    sheet.eraseSegment({150, 1000}, {150, 0});
+    sheet.eraseSegment({150, 0}, {150, -3000});
+    ASSERT_EQ(sheet.actionCount(), 2u);
+    EXPECT_EQ(sheet.visibleActions().back()->points,
+              (std::vector<InkPoint>{{150, 1000}, {150, 0}, {150, -3000}}));
+    sheet.undo();
+    EXPECT_EQ(sheet.actionCount(), 1u) << "one Ctrl+Z takes the pass back";
+}
+
 TEST_F(InkSheetTest, UndoAndRedoTellTheObserverOnlyWhenSomethingChanged)
 {
     EXPECT_FALSE(sheet.undo());

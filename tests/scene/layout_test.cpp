@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The designed window: positions, colours, stacking and tab order as built
 // from the layout catalogue, and the palette.
+#include "scene/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "scene/lesson_parts.h"
 #include "scene/palette.h"
 #include "scene/scene.h"
 
@@ -75,8 +78,10 @@ TEST_F(LayoutTest, StartsWithEveryObjectShownAndEnabledAsDesigned)
 
 TEST_F(LayoutTest, PlacesTheWindowAndItsTitle)
 {
-    EXPECT_EQ(scene::Scene::kClientWidth, 15360);
-    EXPECT_EQ(scene::Scene::kClientHeight, 10305);
+    EXPECT_EQ(scene::kClientWidth, 15360);
+    EXPECT_EQ(scene::kClientHeight, 10305);
+    EXPECT_EQ(s.form1.width(), scene::kClientWidth);
+    EXPECT_EQ(s.form1.height(), scene::kClientHeight);
     EXPECT_EQ(s.form1.backColor(), 0x00008000u);
     EXPECT_EQ(s.label1.backColor(), 0x00FFFF00u);
     EXPECT_EQ(s.label1.foreColor(), kBlue);
@@ -173,25 +178,62 @@ TEST_F(LayoutTest, DesignedSweetsStandInThePile)
 TEST_F(LayoutTest, NumberLinesStartAtTheirLeftEnds)
 {
     const struct {
-        const Object& line;
-        float x1, y1, x2, y2;
-        Color color;
-    } cases[] = {
-        {s.line1(0), 600, 1320, 600, 1800, kBlue},     {s.line1(1), 7440, 1320, 7440, 1800, kBlue},
-        {s.line2(0), 600, 1560, 7440, 1560, kBlue},    {s.line1(2), 600, 1320, 600, 1800, kRed},
-        {s.line2(2), 600, 1530, 615, 1530, kRed},      {s.line1(3), 600, 8040, 600, 8520, kBlue},
-        {s.line1(4), 14655, 8040, 14655, 8520, kBlue}, {s.line2(1), 600, 8280, 14655, 8280, kBlue},
-        {s.line1(5), 600, 8040, 600, 8520, kRed},      {s.line2(3), 600, 8250, 615, 8250, kRed},
+        scene::Deal deal;
+        float right, tickTop, tickBottom, baseY, barY;
+    } lines[] = {
+        {scene::Deal::ThreeEach, 7440, 1320, 1800, 1560, 1530},
+        {scene::Deal::FiveEach, 14655, 8040, 8520, 8280, 8250},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line.label());
-        EXPECT_EQ(c.line.x1(), c.x1);
-        EXPECT_EQ(c.line.y1(), c.y1);
-        EXPECT_EQ(c.line.x2(), c.x2);
-        EXPECT_EQ(c.line.y2(), c.y2);
-        EXPECT_EQ(c.line.borderColor(), c.color);
-        EXPECT_EQ(c.line.borderWidth(), 3);
+    for (const auto& l : lines) {
+        const auto parts = scene::numberLineObjects(s, l.deal);  // start, end, marker, base, bar
+        const struct {
+            const Object& line;
+            float x1, y1, x2, y2;
+            Color color;
+        } cases[] = {
+            {*parts[0], 600, l.tickTop, 600, l.tickBottom, kBlue},
+            {*parts[1], l.right, l.tickTop, l.right, l.tickBottom, kBlue},
+            {*parts[2], 600, l.tickTop, 600, l.tickBottom, kRed},
+            {*parts[3], 600, l.baseY, l.right, l.baseY, kBlue},
+            {*parts[4], 600, l.barY, 615, l.barY, kRed},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.line.label());
+            EXPECT_EQ(c.line.x1(), c.x1);
+            EXPECT_EQ(c.line.y1(), c.y1);
+            EXPECT_EQ(c.line.x2(), c.x2);
+            EXPECT_EQ(c.line.y2(), c.y2);
+            EXPECT_EQ(c.line.borderColor(), c.color);
+            EXPECT_EQ(c.line.borderWidth(), 3);
+        }
     }
+}
+
+TEST_F(LayoutTest, TheDealsPartsShareNothingAndCoverTheirArrays)
+{
+    // Every Line1 and Line2 element belongs to exactly one number line.
+    std::multiset<const Object*> lineParts;
+    for (const scene::Deal deal : scene::kDeals) {
+        for (const Object* o : scene::numberLineObjects(s, deal)) lineParts.insert(o);
+    }
+    std::multiset<const Object*> allLines;
+    for (const Object* o : s.line1.elements()) allLines.insert(o);
+    for (const Object* o : s.line2.elements()) allLines.insert(o);
+    EXPECT_EQ(lineParts, allLines);
+
+    // The dish ranges lie in Shape1 and do not overlap; the markers are Shape2.
+    const scene::IndexRange three = scene::kThreeEachParts.dishes;
+    const scene::IndexRange five = scene::kFiveEachParts.dishes;
+    EXPECT_TRUE(s.shape1.contains(three.first) && s.shape1.contains(three.last));
+    EXPECT_TRUE(s.shape1.contains(five.first) && s.shape1.contains(five.last));
+    EXPECT_LT(three.last, five.first);
+    EXPECT_EQ(scene::kThreeEachParts.leftoverMarkers.count(), static_cast<int>(s.shape2.size()));
+    EXPECT_EQ(scene::kFiveEachParts.leftoverMarkers.count(), 0);
+    EXPECT_EQ(&scene::numberLineBox(s, scene::Deal::ThreeEach), &s.check1);
+    EXPECT_EQ(&scene::numberLineBox(s, scene::Deal::FiveEach), &s.check2);
+
+    EXPECT_EQ(s.image3.size(), static_cast<std::size_t>(scene::kDesignedSweets));
+    EXPECT_EQ(s.line3.size(), static_cast<std::size_t>(scene::kArrowLines));
 }
 
 TEST_F(LayoutTest, EveryArrowSegmentEndsAtItsTip)
@@ -199,9 +241,9 @@ TEST_F(LayoutTest, EveryArrowSegmentEndsAtItsTip)
     const struct {
         float x, y;
     } tips[] = {{1320, 6960}, {2760, 6960}, {10320, 7080}, {11880, 6960}, {13800, 6960}};
-    for (int k = 0; k < 5; ++k) {
-        for (int j = 0; j < 3; ++j) {
-            const Object& seg = s.line3(3 * k + j);
+    for (int k = 0; k < scene::kArrows; ++k) {
+        for (int j = 0; j < scene::kLinesPerArrow; ++j) {
+            const Object& seg = s.line3(scene::kLinesPerArrow * k + j);
             EXPECT_EQ(seg.x2(), tips[k].x) << seg.label();
             EXPECT_EQ(seg.y2(), tips[k].y) << seg.label();
             EXPECT_EQ(seg.borderWidth(), 3);

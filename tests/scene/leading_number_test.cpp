@@ -34,7 +34,6 @@ const Case kCases[] = {
     {"e5", 0},
     {"inf", 0},
     {"nan", 0},
-    {"１０", 0},  // full-width digits are not digits here
     // The number stops at the first character that cannot continue it.
     {"7x", 7},
     {"1.2.3", 1.2},
@@ -64,6 +63,21 @@ const Case kCases[] = {
     {"- 5", -5},
     {"1 e 2", 100},
     {"1 . 5", 1.5},
+    // Full-width digits, point and signs and the ideographic space read as ASCII.
+    {"１０", 10},
+    {"０１２３４５６７８９", 123456789},
+    {"２．５", 2.5},
+    {"－５", -5},
+    {"＋．５", 0.5},
+    {"１　０", 10},
+    {"　２０", 20},
+    {"1０.５", 10.5},
+    {"１ｅ２", 1},  // a full-width letter still ends the number
+    {"１，５", 1},  // so does a full-width comma
+    {"１０ミリ", 10},
+    {"－－１", 0},
+    {"．", 0},
+    {"\xEF\xBC", 0},  // a cut-off sequence is kept as it is
     // Out of range: an infinity of the number's sign.
     {"1e999", kInf},
     {"-1e999", -kInf},

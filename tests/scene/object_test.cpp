@@ -78,6 +78,37 @@ TEST_F(SceneTest, CreatesFromTheLowestIndexWhenTheArrayDoesNotStartAtZero)
     EXPECT_FALSE(created.visible());
 }
 
+TEST_F(SceneTest, ACreatedElementHasEveryPropertyOfItsModelButVisible)
+{
+    // Run-time state too: a copy takes the model as it stands now.
+    s.shape1(0).setFillColor(0x000000FF);
+    s.label2(0).setCaption("・・");
+    s.line3(0).setX2(99);
+    s.line3(0).setVisible(false);
+    struct Case {
+        scene::ControlArray& array;
+        std::int16_t index;
+    };
+    const Case cases[] = {{s.option1, 12}, {s.shape1, 40}, {s.label2, 3}, {s.line3, 15}, {s.image3, 6}};
+    for (const Case& c : cases) {
+        const Object& model = c.array(c.array.lowestIndex());
+        const Object& created = s.createElement(c.array, c.index);
+        SCOPED_TRACE(created.label());
+        scene::Properties want = model.properties();
+        want.visible = false;
+        EXPECT_TRUE(created.properties() == want);
+        EXPECT_FALSE(created.visible());
+        EXPECT_EQ(created.selected(), model.selected());
+        EXPECT_EQ(created.tabIndex(), model.tabIndex());
+        EXPECT_EQ(created.fillColor(), model.fillColor());
+        EXPECT_EQ(created.caption(), model.caption());
+        EXPECT_EQ(created.x2(), model.x2());
+    }
+    // The radio button copy is marked as its model is, and takes its place in the tab order.
+    EXPECT_TRUE(s.option1(12).selected());
+    EXPECT_EQ(s.option1(12).tabIndex(), s.option1(0).tabIndex());
+}
+
 TEST_F(SceneTest, StacksCreatedSweetsBeneathTheExistingOnes)
 {
     Object& six = s.createElement(s.image3, 6);
@@ -366,6 +397,31 @@ TEST_F(SceneTest, HidingThePictureAreaHidesWhatIsInsideButNotItsProperties)
     s.gamen.setVisible(true);
     EXPECT_TRUE(s.isShown(s.shape1(1)));
     EXPECT_FALSE(s.isShown(s.shape1(0)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneTest, OnlyAnAutoSizeLabelTakesItsCaptionsSize)
+{
+    struct Case {
+        Object* object;
+        bool fits;
+    };
+    const Case cases[] = {
+        {&s.label1, true},    {&s.label3, true},  {&s.label4(1), true}, {&s.label2(0), true},
+        {&s.command1, false}, {&s.shape3, false}, {&s.image1, false},
+    };
+    for (const Case& c : cases) {
+        const Rect before = c.object->box();
+        c.object->fitCaption(1234, 321);
+        const Rect after = c.object->box();
+        EXPECT_EQ(after.left, before.left) << c.object->label();
+        EXPECT_EQ(after.top, before.top) << c.object->label();
+        EXPECT_EQ(after.width, c.fits ? 1234 : before.width) << c.object->label();
+        EXPECT_EQ(after.height, c.fits ? 321 : before.height) << c.object->label();
+    }
 }
 
 }  // namespace

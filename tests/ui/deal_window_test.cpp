@@ -5,9 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "scene/lesson_parts.h"
 #include "window_fixture.h"
 
 namespace {
+
+constexpr const scene::DealParts& kThreeEach = scene::kThreeEachParts;
+constexpr const scene::DealParts& kFiveEach = scene::kFiveEachParts;
 
 using uitest::describe;
 using uitest::isColor;
@@ -59,15 +63,15 @@ TEST_F(DealTest, ThreeEachThenFiveEachEndOnTheirFinalScreens)
     EXPECT_EQ(nextClicks, 1);
     expectButtons(true, false, false);
     QImage img = shot();
-    for (int i = 0; i <= 14; ++i) {
+    for (int i = kThreeEach.dishes.first; i <= kThreeEach.dishes.last; ++i) {
         EXPECT_EQ(s.shape1(i).fillColor(), 0x000000FFu) << i;
     }
-    for (int i = 0; i <= 19; ++i) EXPECT_TRUE(s.shape2(i).visible()) << "leftover marker " << i;
+    for (const scene::Object* m : s.shape2.elements()) EXPECT_TRUE(m->visible()) << m->label();
     for (const scene::Object* sweet : s.image3.elements()) EXPECT_FALSE(sweet->visible()) << sweet->label();
     // The last dish of the row and the last leftover marker are red; the pile's place is empty.
-    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(14))), 255, 0, 0, 0))
-        << describe(img.pixel(circleCentre(s.shape1(14))));
-    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape2(19))), 255, 0, 0, 0));
+    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(kThreeEach.dishes.last))), 255, 0, 0, 0))
+        << describe(img.pixel(circleCentre(s.shape1(kThreeEach.dishes.last))));
+    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape2(kThreeEach.leftoverMarkers.last))), 255, 0, 0, 0));
     EXPECT_TRUE(isColor(img.pixel(18 + 808 + 37, 58 + 216 + 25), 255, 255, 255, 0));
     // Five-each dishes untouched.
     EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(39))), 255, 255, 255, 0));
@@ -75,23 +79,26 @@ TEST_F(DealTest, ThreeEachThenFiveEachEndOnTheirFinalScreens)
     click(s.command1);  // Re-deal, both boxes unticked: the result is cleared
     expectButtons(true, true, false);
     img = shot();
-    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(14))), 255, 255, 255, 0));
-    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape2(19))), 255, 255, 255, 0));
+    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(kThreeEach.dishes.last))), 255, 255, 255, 0));
+    EXPECT_TRUE(
+        isColor(img.pixel(circleCentre(s.shape2(kThreeEach.leftoverMarkers.last))), 255, 255, 255, 0));
 
     click(s.command4);
     EXPECT_EQ(nextClicks, 1) << "the five-each deal does not stop for Next";
     expectButtons(true, false, true);
     img = shot();
-    for (int i = 15; i <= 39; ++i) {
-        EXPECT_EQ(s.shape1(i).fillColor(), i <= 31 ? 0x000000FFu : 0x00FFFFFFu) << i;
+    for (const scene::Object* d : s.shape1.elements()) {
+        if (kThreeEach.dishes.contains(d->index())) continue;
+        EXPECT_EQ(d->fillColor(), kFiveEach.dishes.contains(d->index()) ? 0x000000FFu : 0x00FFFFFFu)
+            << d->label();
     }
     for (const scene::Object* sweet : s.image3.elements()) EXPECT_FALSE(sweet->visible()) << sweet->label();
-    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(15))), 255, 0, 0, 0));
-    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(31))), 255, 0, 0, 0));
-    // The shortfall: dishes 32 to 39 stay white.
-    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(32))), 255, 255, 255, 0));
+    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(kFiveEach.dishes.first))), 255, 0, 0, 0));
+    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(kFiveEach.dishes.last))), 255, 0, 0, 0));
+    // The shortfall: the dishes after the last one dealt stay white.
+    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(kFiveEach.dishes.last + 1))), 255, 255, 255, 0));
     EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(39))), 255, 255, 255, 0));
-    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(14))), 255, 255, 255, 0))
+    EXPECT_TRUE(isColor(img.pixel(circleCentre(s.shape1(kThreeEach.dishes.last))), 255, 255, 255, 0))
         << "the three-each result stays cleared";
 
     click(s.command7);  // the arrows

@@ -8,7 +8,9 @@
 #include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "ui/qt_platform.h"
 
@@ -38,6 +40,35 @@ TEST(QtPlatformWait, TimerRunsUntilTheCounterReachesTheDeadline)
     for (const WaitCase& c : cases) {
         EXPECT_EQ(QtPlatform::msUntil(c.wakeAt, c.nowNs), c.ms) << c.wakeAt << " at " << c.nowNs << " ns";
     }
+}
+
+TEST(QtPlatformWait, DeadlineIsTheStartOfTheMillisecondTheCounterReaches)
+{
+    constexpr std::int64_t kMs = 1'000'000;
+    struct Case {
+        std::uint32_t wakeAt;
+        std::int64_t nowNs;
+        std::optional<std::int64_t> deadlineNs;
+    };
+    const Case cases[] = {
+        {1010, 1000 * kMs, 1010 * kMs},
+        {1010, 1000 * kMs + 300'000, 1010 * kMs},
+        {1010, 1009 * kMs + 999'999, 1010 * kMs},
+        {1010, 1010 * kMs, std::nullopt},
+        {999, 1000 * kMs, std::nullopt},
+        // Across the counter's wrap the deadline lies past 2^32 ms.
+        {5, (std::int64_t{1} << 32) * kMs - 5 * kMs, ((std::int64_t{1} << 32) + 5) * kMs},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QtPlatform::deadlineNanoseconds(c.wakeAt, c.nowNs), c.deadlineNs)
+            << c.wakeAt << " at " << c.nowNs << " ns";
+    }
+}
+
+TEST(QtPlatformWait, WaitsOnTheKernelTimer)
+{
+    QtPlatform platform;
+    EXPECT_TRUE(platform.hasPreciseTimer());
 }
 
 // Runs until nothing is pending, so that a test's pass meets only its own events.
@@ -70,6 +101,26 @@ TEST(QtPlatformWait, OnePassWithADeadlineReturnsNotBeforeIt)
     EXPECT_GE(platform.tickCount() - start, 20u);
 }
 
+TEST(QtPlatformWait, AQuietPassEndsNotBeforeTheNanosecondOfItsDeadline)
+{
+    QtPlatform platform;
+    drainEvents();
+    const auto steadyNs = [] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    // Odd lengths, so that some deadlines fall within the last stretch slept.
+    for (const std::uint32_t ms : {1u, 2u, 3u, 7u, 10u, 1u, 2u}) {
+        const std::int64_t now = steadyNs();
+        const std::uint32_t wakeAt = static_cast<std::uint32_t>(now / 1'000'000) + ms;
+        const std::optional<std::int64_t> deadline = QtPlatform::deadlineNanoseconds(wakeAt, now);
+        ASSERT_TRUE(deadline.has_value());
+        platform.processEvents(wakeAt);
+        EXPECT_GE(steadyNs(), *deadline) << ms << " ms";
+    }
+}
+
 TEST(QtPlatformWait, PassedDeadlineNeverBlocks)
 {
     QtPlatform platform;
@@ -97,6 +148,39 @@ TEST(QtPlatformWait, WithoutDeadlineWaitsForTheNextEvent)
     }
     EXPECT_TRUE(fired);
     EXPECT_LE(passes, 3);
+}
+
+TEST(QtPlatformWait, AnEventWakesAWaitWithAFarDeadlineAtOnce)
+{
+    QtPlatform platform;
+    drainEvents();
+    bool fired = false;
+    QTimer::singleShot(5, [&] { fired = true; });
+    const std::uint32_t start = platform.tickCount();
+    while (!fired && platform.tickCount() - start < 5000) platform.processEvents(start + 60'000);
+    EXPECT_TRUE(fired);
+    EXPECT_LT(platform.tickCount() - start, 5000u) << "the wait slept through the event";
+}
+
+TEST(QtPlatformWait, ANestedWaitLeavesTheOuterOneItsDeadline)
+{
+    QtPlatform platform;
+    drainEvents();
+    const std::uint32_t start = platform.tickCount();
+    bool innerDone = false;
+    // The handler's own wait ends first; the outer pass then still returns
+    // only once the outer deadline has come or an event arrives.
+    QTimer::singleShot(0, [&] {
+        platform.processEvents(platform.tickCount() + 5);
+        innerDone = true;
+    });
+    while (!innerDone) platform.processEvents(start + 10'000);
+    int passes = 0;
+    while (static_cast<std::int32_t>(platform.tickCount() - (start + 40)) < 0) {
+        platform.processEvents(start + 40);
+        ASSERT_LT(++passes, 50) << "the timer was left firing";
+    }
+    EXPECT_GE(platform.tickCount() - start, 40u);
 }
 
 class PaintCounter : public QWidget {

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QRadioButton>
+#include <QScreen>
+#include <QWindow>
 #include <cmath>
 
 #include "ui/artwork.h"
@@ -152,12 +154,40 @@ TEST_F(WindowTest, AScreenChangeSizesTheControlsFontsAgain)
     start->setFont(ui::fontFor(s.command1.font(), window->viewport().scale(), 2 * window->logicalDpiY()));
     box->setFont(ui::fontFor(s.check1.font(), window->viewport().scale(), 2 * window->logicalDpiY()));
 
-    QEvent screenChange(QEvent::ScreenChangeInternal);
-    QApplication::sendEvent(window.get(), &screenChange);
+    QWindow* handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    emit handle->screenChanged(handle->screen());
     settle();
 
     EXPECT_DOUBLE_EQ(start->font().pointSizeF(), startFont.pointSizeF());
     EXPECT_DOUBLE_EQ(box->font().pointSizeF(), boxFont.pointSizeF());
+}
+
+// A real move to a screen of another logical density: the window hears of it
+// through QWindow::screenChanged and sizes every control's font for it.
+TEST_F(WindowTest, TwoScreensAMoveToADenserScreenSizesTheControlsFontsForIt)
+{
+    QWindow* handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    QScreen* other = nullptr;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->logicalDotsPerInchY() != handle->screen()->logicalDotsPerInchY()) other = screen;
+    }
+    if (other == nullptr) GTEST_SKIP() << "needs two screens of different densities";
+    click(s.command1);
+    const double scale = window->viewport().scale();
+    const QFont before = ui::fontFor(s.command1.font(), scale, window->logicalDpiY());
+
+    handle->setScreen(other);
+    settle();
+
+    ASSERT_EQ(window->logicalDpiY(), static_cast<int>(other->logicalDotsPerInchY()));
+    const QFont after = ui::fontFor(s.command1.font(), scale, window->logicalDpiY());
+    ASSERT_NE(after.pointSizeF(), before.pointSizeF());
+    for (const scene::Object* o : {&s.command1, &s.check1, &s.combo1}) {
+        const QFont want = ui::fontFor(o->font(), scale, window->logicalDpiY());
+        EXPECT_DOUBLE_EQ(widget(*o)->font().pointSizeF(), want.pointSizeF()) << o->label();
+    }
 }
 
 // Records the rectangles the picture area repaints.
@@ -201,11 +231,11 @@ TEST_P(PartialRepaint, MovingOneSweetRepaintsOnlyItsOldAndNewPlaces)
     recorder.reset();
 
     scene::Object& sweet = s.image3(40);
-    const ui::Viewport map = area.interiorMap();
-    const ui::PixelRect before = map.toPixels(sweet.box());
+    const view::Viewport map = area.interiorMap();
+    const view::PixelRect before = map.toPixels(sweet.box());
     sweet.setLeft(sweet.left() - 160);  // one frame of a glide
     sweet.setTop(sweet.top() - 96);
-    const ui::PixelRect after = map.toPixels(sweet.box());
+    const view::PixelRect after = map.toPixels(sweet.box());
     settle();
 
     ASSERT_GE(recorder.paints, 1);

@@ -45,6 +45,8 @@ protected:
     void SetUp() override
     {
         window = std::make_unique<ui::MainWindow>(lesson, platform);
+        // The offscreen screen is smaller than the design size the tests measure at.
+        window->resize(view::kDesignWidth, view::kDesignHeight);
         lesson.load();
         window->syncAll();
         window->show();

@@ -78,8 +78,8 @@ TEST_F(WindowTest, TitleScreenShowsOnlyTheTitleObjects)
                                  QStringLiteral("20"), QStringLiteral("50")};
     ASSERT_EQ(combo->count(), entries.size());
     for (int i = 0; i < combo->count(); ++i) EXPECT_EQ(combo->itemText(i), entries[i]);
-    EXPECT_EQ(window->focusWidget(), widget(s.command1))
-        << "focus starts on the first shown, enabled control";
+    EXPECT_EQ(window->focusWidget(), window.get())
+        << "no control holds the focus at first (the picture area is hidden)";
 }
 
 TEST_F(WindowTest, TitleScreenPixels)
@@ -90,8 +90,10 @@ TEST_F(WindowTest, TitleScreenPixels)
         EXPECT_TRUE(isColor(img.pixel(p), 0, 128, 0, 0))
             << "form green at " << p.x() << "," << p.y() << ": " << describe(img.pixel(p));
     }
-    // Label1 at 16, 8, 254 x 33: cyan behind blue text.
-    EXPECT_TRUE(isColor(img.pixel(264, 10), 0, 255, 255, 0)) << describe(img.pixel(264, 10));
+    // Label1 at 16, 8, as wide as its caption: cyan behind blue text.
+    const int labelRight = 16 + static_cast<int>(s.label1.width() / 15) - 1;
+    EXPECT_GT(labelRight, 250);
+    EXPECT_TRUE(isColor(img.pixel(labelRight, 10), 0, 255, 255, 0)) << describe(img.pixel(labelRight, 10));
     EXPECT_TRUE(isColor(img.pixel(17, 39), 0, 255, 255, 0)) << describe(img.pixel(17, 39));
     EXPECT_GT(countPixels(img, QRect(16, 8, 254, 33), 0, 0, 255, 30), 300) << "blue text on the title label";
     // Label3 at 904, 8: light text on green.
@@ -275,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, PointerMapping,
                                     std::to_string(param.index);
                          });
 
-TEST_F(WindowTest, CtrlZAndCtrlYUndoAndRedoInkButNotInTheSpeedBox)
+TEST_F(WindowTest, CtrlZAndCtrlYUndoAndRedoInkWhereverTheFocusIs)
 {
     click(s.command1);
     lesson.ink.drawSegment({1000, 1000}, {3000, 1000}, 0x0000FF);
@@ -297,9 +299,11 @@ TEST_F(WindowTest, CtrlZAndCtrlYUndoAndRedoInkButNotInTheSpeedBox)
     QTest::keyClicks(edit, QStringLiteral("5"));
     ASSERT_EQ(s.combo1.text(), "5");
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(s.combo1.text(), "10") << "the edit field's own undo";
-    EXPECT_EQ(lesson.ink.visibleActions().size(), 1u) << "ink untouched while editing";
+    EXPECT_EQ(s.combo1.text(), "5") << "not the edit field's own undo";
+    EXPECT_TRUE(lesson.ink.visibleActions().empty()) << "the ink's undo, also from the speed box";
     QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(lesson.ink.visibleActions().size(), 1u);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(lesson.ink.visibleActions().size(), 1u);
     EXPECT_FALSE(lesson.ink.canRedo());
@@ -314,7 +318,7 @@ TEST_F(WindowTest, F11TogglesFullScreenAndEscLeavesIt)
     QTest::keyClick(window.get(), Qt::Key_F11);
     QTest::keyClick(window.get(), Qt::Key_F11);
     EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
-    EXPECT_TRUE(widget(s.combo1)->toolTip().contains(QStringLiteral("F11")));
+    EXPECT_TRUE(widget(s.combo1)->toolTip().isEmpty()) << "the keys are in the README, not in a hint";
 }
 
 TEST_F(WindowTest, TabFollowsTheLayoutsOrderOverShownControls)

@@ -168,6 +168,26 @@ async function main() {
     await shot('tap-undone');
     expectPixel([x1 + 50, y2], 'FF0000', 'the touch stroke back after Ctrl+Z');
 
+    // --- 6b. The eraser's ring shows above the ink only while the button is held ---
+    await page.getByText('消しゴム').first().click();
+    const [ex, ey] = [x1 + 50, y1];
+    await page.mouse.move(ex + 40, ey);
+    await page.mouse.down();
+    await page.mouse.move(ex, ey);
+    await page.waitForTimeout(200);
+    await shot('eraser-held');
+    const dark = (x, y) => parseInt(pixel(x, y).slice(0, 2), 16) < 0x80;
+    let ring = false;
+    for (let dx = -9; dx <= -5; ++dx) ring = ring || dark(ex + dx, ey);
+    check(ring, 'the eraser ring left of the pen point while the button is held');
+    await page.mouse.up();
+    await page.waitForTimeout(200);
+    await shot('eraser-released');
+    let left = false;
+    for (let dx = -9; dx <= -5; ++dx) left = left || dark(ex + dx, ey);
+    check(!left, 'no eraser ring once the button is released');
+    await page.getByText('赤').first().click();
+
     // --- 7. Initial screen in the middle of a deal clears the dishes ---
     await start();
     await setSpeed('10');

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The random numbers of every front end's platform: a Mersenne Twister
-// seeded from the time of day. No toolkit types here.
+// The random numbers of every front end's Platform: a Mersenne Twister
+// seeded from the time of day.
 #pragma once
 
 #include <random>
 
-namespace ui {
+namespace scene {
 
 class ClockSeededRandom {
 public:
@@ -19,4 +19,4 @@ private:
     std::mt19937 generator_;
 };
 
-}  // namespace ui
+}  // namespace scene

@@ -3,16 +3,18 @@
 // pixels per design pixel: 1.0 when the window's client area is the design
 // size of 1024 x 687) and an origin in logical pixels where twip 0 lies.
 // Twips to logical pixels: origin + twips * scale / 15, and back. No toolkit
-// types here: the arithmetic is tested on its own.
+// types here: the arithmetic is tested on its own. view/device_map.h carries a
+// viewport on to the device pixels that the scene and the ink are drawn in.
 #pragma once
 
+#include "scene/layout.h"
 #include "scene/types.h"
 
-namespace ui {
+namespace view {
 
-// The design size of the window's client area, pixels at 96 dpi.
-inline constexpr int kDesignWidth = 1024;
-inline constexpr int kDesignHeight = 687;
+// The design size of the window's client area, pixels at 96 dpi (1024 x 687).
+inline constexpr int kDesignWidth = static_cast<int>(scene::kClientWidth / scene::kTwipsPerPixel);
+inline constexpr int kDesignHeight = static_cast<int>(scene::kClientHeight / scene::kTwipsPerPixel);
 
 // The smallest scale the window may shrink to, so that a mapping never
 // divides by zero however small the client area becomes.
@@ -57,9 +59,6 @@ public:
     double originX() const { return originX_; }
     double originY() const { return originY_; }
 
-    // The same scale measured from another origin (a container's interior).
-    Viewport withOrigin(double originX, double originY) const { return {scale_, originX, originY}; }
-
     // Lengths: twips to logical pixels and back.
     double lengthToPixels(scene::Twips twips) const { return twips * scale_ / scene::kTwipsPerPixel; }
     scene::Twips lengthToTwips(double pixels) const
@@ -90,7 +89,17 @@ private:
     double originY_ = 0;
 };
 
+// The first client size for a screen whose available area is `availableWidth`
+// x `availableHeight` logical pixels: the design size, shrunk at its own
+// aspect ratio until it fits (never grown), in whole pixels.
+struct ClientSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const ClientSize&, const ClientSize&) = default;
+};
+ClientSize firstClientSize(int availableWidth, int availableHeight);
+
 // Rounds a logical coordinate to the nearest device pixel.
 double snapToDevice(double logical, double devicePixelRatio);
 
-}  // namespace ui
+}  // namespace view

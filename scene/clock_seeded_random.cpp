@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "ui/clock_seeded_random.h"
+#include "scene/clock_seeded_random.h"
 
 #include <chrono>
 #include <cstdint>
 
-namespace ui {
+namespace scene {
 
 void ClockSeededRandom::seedFromClock()
 {
@@ -21,4 +21,4 @@ float ClockSeededRandom::next()
     return static_cast<float>(generator_() >> 8) * kUnit;
 }
 
-}  // namespace ui
+}  // namespace scene

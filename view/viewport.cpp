@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "ui/viewport.h"
+#include "view/viewport.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace ui {
+namespace view {
 
 Viewport Viewport::fit(double width, double height)
 {
@@ -44,4 +44,14 @@ double snapToDevice(double logical, double devicePixelRatio)
     return std::round(logical * devicePixelRatio) / devicePixelRatio;
 }
 
-}  // namespace ui
+ClientSize firstClientSize(int availableWidth, int availableHeight)
+{
+    if (availableWidth <= 0 || availableHeight <= 0) return {kDesignWidth, kDesignHeight};
+    const double scale = std::min({1.0, static_cast<double>(availableWidth) / kDesignWidth,
+                                   static_cast<double>(availableHeight) / kDesignHeight});
+    // Rounded down, so that the size never passes the available area.
+    return {std::min(availableWidth, static_cast<int>(std::floor(kDesignWidth * scale + 1e-9))),
+            std::min(availableHeight, static_cast<int>(std::floor(kDesignHeight * scale + 1e-9)))};
+}
+
+}  // namespace view

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "ui/paint_geometry.h"
+#include "view/paint_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
-namespace ui {
+namespace view {
 
 namespace {
 constexpr double kBorderDesignPixels = 2;
@@ -25,26 +25,6 @@ scene::Rect circleBox(const scene::Rect& box)
 {
     const scene::Twips d = std::min(box.width, box.height);
     return {box.left + (box.width - d) / 2, box.top + (box.height - d) / 2, d, d};
-}
-
-int deviceStrokeWidth(double designPixels, double scale, double devicePixelRatio)
-{
-    return std::max(1, static_cast<int>(std::lround(designPixels * scale * devicePixelRatio)));
-}
-
-double strokeCentre(double logical, int widthDevice, double devicePixelRatio)
-{
-    const double d = logical * devicePixelRatio;
-    const double snapped = (widthDevice % 2 != 0) ? std::floor(d) + 0.5 : std::round(d);
-    return snapped / devicePixelRatio;
-}
-
-double inkDeviceCoordinate(scene::Twips twips, double scale, double devicePixelRatio, int widthDevice)
-{
-    // Divide last, and a small bias keeps a rounding error from dropping a pixel.
-    const double devicePerPixel = scale * devicePixelRatio;
-    const double v = twips * devicePerPixel / scene::kTwipsPerPixel + 1e-6;
-    return widthDevice % 2 == 1 ? std::floor(v) + 0.5 : std::round(v);
 }
 
 int pictureBorderPixels(double scale)
@@ -71,4 +51,4 @@ double fontPixels(float points, double scale)
     return pt * 96.0 / 72.0 * scale;
 }
 
-}  // namespace ui
+}  // namespace view

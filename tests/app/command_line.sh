@@ -1,0 +1,63 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The real program's command line, without a display: --help and --version
+# print and end with 0, other arguments are refused with one line and 2, no
+# reachable display ends with one line and 1, and a machine without a
+# Japanese font is told so on one line while the program keeps running.
+# Usage: command_line.sh <ichiji> <version> <scratch folder>
+set -u
+program=$1 version=$2 scratch=$3
+rm -rf "$scratch" && mkdir -p "$scratch/fonts" "$scratch/cache" || exit 1
+cd "$scratch" || exit 1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Runs the program with no display at all; status in $rc, output in out/err.
+bare() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >out 2>err; rc=$?; }
+lines() { wc -l <"$1" | tr -d ' '; }
+
+bare "$program" --help
+[ $rc -eq 0 ] || fail "--help: status $rc"
+grep -q '^Usage: ichiji' out || fail "--help: no usage line"
+[ -s err ] && fail "--help: wrote to stderr: $(cat err)"
+
+bare "$program" --version
+[ $rc -eq 0 ] || fail "--version: status $rc"
+[ "$(head -n 1 out)" = "ichiji $version" ] || fail "--version: first line '$(head -n 1 out)'"
+
+for args in "-h" "--versions" "lesson.txt" "--help extra" "-platform offscreen"; do
+  # shellcheck disable=SC2086 # each case is a list of words
+  bare "$program" $args
+  [ $rc -eq 2 ] || fail "'$args': status $rc, not 2"
+  [ "$(lines err)" = 1 ] || fail "'$args': stderr has $(lines err) lines"
+  [ -s out ] && fail "'$args': wrote to stdout"
+done
+
+# No display named, then a display nobody serves: one line, status 1, no core.
+ulimit -c unlimited 2>/dev/null
+bare "$program"
+[ $rc -eq 1 ] || fail "no DISPLAY: status $rc, not 1"
+[ "$(lines err)" = 1 ] || fail "no DISPLAY: stderr has $(lines err) lines: $(cat err)"
+bare env DISPLAY=:93517 "$program"
+[ $rc -eq 1 ] || fail "unreachable display: status $rc, not 1"
+[ "$(lines err)" = 1 ] || fail "unreachable display: stderr has $(lines err) lines: $(cat err)"
+grep -q ':93517' err || fail "unreachable display: the line does not name it: $(cat err)"
+ls core* >/dev/null 2>&1 && fail "a core file was left"
+
+# No font at all (an empty font configuration): one line naming the package,
+# and the program still runs until it is stopped.
+cat >fonts.conf <<CONF
+<?xml version="1.0"?>
+<fontconfig><dir>$scratch/fonts</dir><cachedir>$scratch/cache</cachedir></fontconfig>
+CONF
+missing="fonts-ipafont-gothic"
+FONTCONFIG_FILE=$scratch/fonts.conf XDG_RUNTIME_DIR=$scratch QT_QPA_PLATFORM=offscreen \
+  timeout 5 "$program" >out 2>err
+rc=$?
+[ $rc -eq 124 ] || fail "no font: the program ended with $rc instead of running on"
+[ "$(grep -c "$missing" err)" = 1 ] || fail "no font: expected one line naming $missing: $(cat err)"
+# With the installed fonts the line stays away.
+XDG_RUNTIME_DIR=$scratch QT_QPA_PLATFORM=offscreen timeout 3 "$program" >out 2>err
+grep -q "$missing" err && fail "the installed fonts were reported missing: $(cat err)"
+
+if [ $failures -eq 0 ]; then echo "command line: all checks passed"; else exit 1; fi

@@ -1,0 +1,396 @@
+// SPDX-License-Identifier: MIT
+// The window in front of a class: where the keyboard focus goes after a
+// click, what stray keys and the wheel do, the speed box's list and text,
+// hints, the desktop theme, label sizes and the first window size.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <cmath>
+#include <vector>
+
+#include "ui/fonts.h"
+#include "ui/speed_box.h"
+#include "window_fixture.h"
+
+namespace {
+
+using uitest::settle;
+using uitest::WindowTest;
+
+// Every lesson button's handler is counted; Quit only counts.
+class KeyboardTest : public WindowTest {
+protected:
+    int presses = 0;
+
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        for (scene::Object* o : s.allObjects()) {
+            if (o->kind() != scene::Kind::CommandButton && o->kind() != scene::Kind::CheckBox) continue;
+            auto original = o->onClick;
+            const bool quit = o == &s.command2;
+            o->onClick = [this, original, quit] {
+                ++presses;
+                if (!quit && original) original();
+            };
+        }
+    }
+
+    QComboBox* speedBox() const { return widgetAs<QComboBox>(s.combo1); }
+
+    void setSpeed(const QString& text)
+    {
+        QLineEdit* edit = speedBox()->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    // Where the keyboard goes now: the focus widget, else the window.
+    QWidget* keyTarget() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus : window.get();
+    }
+
+    // The focus is on the picture area or the window, never on a control.
+    void expectNeutralFocus(const char* when) const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == &window->pictureArea() || focus == window.get())
+            << when << ": focus on " << (focus ? focus->metaObject()->className() : "nothing");
+    }
+
+    // The keys a teacher or a presenter remote may press by mistake change nothing.
+    void expectStrayKeysDoNothing(const char* when)
+    {
+        const std::string speed = s.combo1.text();
+        const int before = presses;
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_5, Qt::Key_0, Qt::Key_Down, Qt::Key_PageDown,
+                                  Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            QTest::keyClick(keyTarget(), key);
+        }
+        EXPECT_EQ(s.combo1.text(), speed) << when;
+        EXPECT_EQ(presses, before) << when << ": a key pressed a control";
+    }
+};
+
+TEST_F(KeyboardTest, AtFirstNoControlHoldsTheFocus)
+{
+    expectNeutralFocus("title screen");
+    expectStrayKeysDoNothing("title screen");
+    click(s.command1);
+    expectNeutralFocus("after Start");
+    expectStrayKeysDoNothing("after Start");
+}
+
+struct DealCase {
+    const char* name;
+    scene::Object& (*button)(scene::Scene&);
+};
+
+class DealFocusTest : public KeyboardTest, public ::testing::WithParamInterface<DealCase> {};
+
+TEST_P(DealFocusTest, AfterTheClickAndAfterTheDealTheKeysChangeNothing)
+{
+    click(s.command1);
+    setSpeed(QStringLiteral("0.1"));
+    click(s.check1);  // a click also takes the focus out of the speed box
+    expectNeutralFocus("after a click outside the speed box");
+    const int ticks = presses;
+    int checks = 0;
+    int nexts = 0;
+    platform.onPass = [&] {
+        QWidget* next = widget(s.command6);
+        if (next->isVisible() && next->isEnabled()) {
+            ++nexts;
+            QTest::mouseClick(next, Qt::LeftButton);
+            return;
+        }
+        if (checks < 3 && platform.passes % 50 == 0) {
+            ++checks;
+            expectNeutralFocus(nexts > 0 ? "after Next" : "during the deal");
+            expectStrayKeysDoNothing(nexts > 0 ? "after Next" : "during the deal");
+        }
+    };
+    click(GetParam().button(s));
+    platform.onPass = nullptr;
+    EXPECT_GT(checks, 0);
+    EXPECT_EQ(presses, ticks + 1 + nexts) << "only the deal and Next were pressed";
+    EXPECT_EQ(s.combo1.text(), "0.1");
+    expectNeutralFocus("after the deal");
+    expectStrayKeysDoNothing("after the deal");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deals, DealFocusTest,
+    ::testing::Values(DealCase{"ThreeEach", [](scene::Scene& sc) -> scene::Object& { return sc.command3; }},
+                      DealCase{"FiveEach", [](scene::Scene& sc) -> scene::Object& { return sc.command4; }}),
+    [](const ::testing::TestParamInfo<DealCase>& param) { return param.param.name; });
+
+TEST_F(KeyboardTest, NextTakesNoFocusAndLeavesNoneOnQuit)
+{
+    click(s.command1);
+    setSpeed(QStringLiteral("0.1"));
+    bool clickedNext = false;
+    bool checkedAfterNext = false;
+    platform.onPass = [&] {
+        QWidget* next = widget(s.command6);
+        if (!clickedNext && next->isVisible() && next->isEnabled()) {
+            clickedNext = true;
+            QTest::mouseClick(next, Qt::LeftButton);
+            return;
+        }
+        if (clickedNext && !checkedAfterNext) {
+            checkedAfterNext = true;
+            EXPECT_FALSE(next->isEnabled());
+            EXPECT_NE(QApplication::focusWidget(), widget(s.command2)) << "Quit holds the focus";
+            expectNeutralFocus("right after Next");
+            expectStrayKeysDoNothing("right after Next");
+        }
+    };
+    click(s.command3);
+    platform.onPass = nullptr;
+    EXPECT_TRUE(checkedAfterNext);
+}
+
+TEST_F(KeyboardTest, TabShowsTheFocusAndOnlyThenSpacePresses)
+{
+    click(s.command1);
+    QTest::keyClick(keyTarget(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange)) << "the focus frame is drawn";
+    const bool isControl = qobject_cast<QAbstractButton*>(focus) != nullptr;
+    EXPECT_TRUE(isControl) << focus->metaObject()->className();
+    const int before = presses;
+    QTest::keyClick(focus, Qt::Key_Space);
+    EXPECT_EQ(presses, before + 1);
+}
+
+TEST_F(KeyboardTest, TheWheelNeverStepsTheSpeed)
+{
+    QComboBox* combo = speedBox();
+    for (const bool focused : {false, true}) {
+        if (focused) combo->lineEdit()->setFocus();
+        for (const int delta : {120, -120, -120}) {
+            const QPointF at = combo->rect().center();
+            QWheelEvent wheel(at, combo->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(combo->lineEdit(), &wheel);
+            EXPECT_EQ(s.combo1.text(), "10") << (focused ? "focused" : "not focused");
+        }
+    }
+}
+
+TEST_F(KeyboardTest, TheListOpensOnTheEntryItsTextNames)
+{
+    QComboBox* combo = speedBox();
+    for (int i = 0; i < combo->count(); ++i) {
+        s.combo1.setText(combo->itemText(i).toStdString());
+        settle();
+        combo->showPopup();
+        settle();
+        EXPECT_EQ(combo->view()->currentIndex().row(), i) << combo->itemText(i).toStdString();
+        EXPECT_EQ(combo->currentIndex(), i);
+        QTest::keyClick(combo->view(), Qt::Key_Return);  // Return picks the entry the text names
+        settle();
+        EXPECT_EQ(combo->currentText(), combo->itemText(i));
+        EXPECT_EQ(s.combo1.text(), combo->itemText(i).toStdString());
+    }
+    // A text no entry has opens the list with none current, and keeps the text.
+    setSpeed(QStringLiteral("7"));
+    combo->showPopup();
+    settle();
+    EXPECT_FALSE(combo->view()->currentIndex().isValid());
+    combo->hidePopup();
+    settle();
+    EXPECT_EQ(s.combo1.text(), "7");
+}
+
+TEST_F(KeyboardTest, CtrlZWithTheSpeedBoxFocusedUndoesInk)
+{
+    click(s.command1);
+    lesson.ink.drawSegment({1000, 1000}, {3000, 1000}, 0x0000FF);
+    lesson.ink.endAction();
+    setSpeed(QStringLiteral("5"));
+    QLineEdit* edit = speedBox()->lineEdit();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == edit || focus == speedBox());
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(lesson.ink.visibleActions().empty());
+    EXPECT_EQ(s.combo1.text(), "5") << "the typed text stays";
+    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(lesson.ink.visibleActions().size(), 1u);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(lesson.ink.visibleActions().size(), 1u);
+    EXPECT_EQ(s.combo1.text(), "5");
+}
+
+TEST_F(KeyboardTest, NoControlAndNotTheWindowShowsATooltip)
+{
+    click(s.command1);
+    QList<QWidget*> all = window->findChildren<QWidget*>();
+    all.push_back(window.get());
+    for (QWidget* w : all) {
+        EXPECT_TRUE(w->toolTip().isEmpty()) << w->metaObject()->className();
+        if (!w->isVisible()) continue;
+        QHelpEvent help(QEvent::ToolTip, w->rect().center(), w->mapToGlobal(w->rect().center()));
+        QApplication::sendEvent(w, &help);
+        EXPECT_FALSE(QToolTip::isVisible()) << w->metaObject()->className();
+    }
+}
+
+// The speed box at a window size shows its whole text, left of its arrow.
+class SpeedBoxSize : public WindowTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(SpeedBoxSize, ShowsItsWholeText)
+{
+    resizeTo(GetParam().width(), GetParam().height());
+    QComboBox* combo = widgetAs<QComboBox>(s.combo1);
+    QLineEdit* edit = combo->lineEdit();
+    for (const char* text : {"10", "50", " 1"}) {
+        s.combo1.setText(text);
+        settle();
+        // With the cursor after the text it has not scrolled: the cursor
+        // stands the text's full width right of where an empty field has
+        // it, inside the field, and a whole line high.
+        const auto caretAfter = [edit](const QString& shown) {
+            edit->setText(shown);
+            edit->setCursorPosition(static_cast<int>(shown.size()));
+            return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        };
+        const QRect start = caretAfter(QString());
+        const QRect end = caretAfter(QString::fromLatin1(text));
+        const double width = QFontMetricsF(edit->font()).horizontalAdvance(QString::fromLatin1(text));
+        EXPECT_GE(start.center().x(), 0) << text;
+        EXPECT_LE(end.center().x(), edit->width()) << text;
+        EXPECT_NEAR(end.left() - start.left(), width, 1.0) << text << ": the text scrolled";
+        EXPECT_GE(end.top(), 0) << text;
+        EXPECT_LE(end.bottom(), edit->height()) << text;
+    }
+    // The field lies inside the box, left of the arrow.
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = true;
+    const QRect arrow =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+    EXPECT_LE(edit->geometry().right(), arrow.left());
+    EXPECT_TRUE(combo->rect().contains(edit->geometry()));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, SpeedBoxSize,
+                         ::testing::Values(QSize(256, 172), QSize(400, 269), QSize(640, 400), QSize(800, 537),
+                                           QSize(950, 638), QSize(1024, 687), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& param) {
+                             return std::to_string(param.param.width()) + "x" +
+                                    std::to_string(param.param.height());
+                         });
+
+TEST_F(WindowTest, AutoSizeLabelsTakeTheirCaptionsSize)
+{
+    const double dpi = window->logicalDpiY();
+    for (const scene::Object* o : s.allObjects()) {
+        if (o->kind() != scene::Kind::Label) continue;
+        ASSERT_TRUE(o->autoSize()) << o->label();
+        const QFontMetricsF metrics(ui::fontFor(o->font(), 1.0, dpi), window.get());
+        const QString caption = QString::fromStdString(o->caption());
+        EXPECT_EQ(o->width(), std::ceil(metrics.horizontalAdvance(caption)) * 15) << o->label();
+        EXPECT_EQ(o->height(), std::ceil(metrics.height()) * 15) << o->label();
+    }
+    // The title label's cyan band ends with its caption.
+    const QImage img = shot();
+    const int right = 16 + static_cast<int>(s.label1.width() / 15);
+    EXPECT_TRUE(uitest::isColor(img.pixel(right - 1, 10), 0, 255, 255, 0))
+        << uitest::describe(img.pixel(right - 1, 10));
+    EXPECT_TRUE(uitest::isColor(img.pixel(right + 1, 10), 0, 128, 0, 0))
+        << uitest::describe(img.pixel(right + 1, 10));
+}
+
+// The desktop runs a dark theme: the application palette is dark before the
+// window is built.
+class DarkThemeTest : public WindowTest {
+protected:
+    QPalette saved = QApplication::palette();
+
+    void SetUp() override
+    {
+        QPalette dark;
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button,
+                                               QPalette::AlternateBase, QPalette::ToolTipBase}) {
+            dark.setColor(role, QColor(30, 30, 30));
+        }
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                               QPalette::ToolTipText, QPalette::BrightText}) {
+            dark.setColor(role, QColor(Qt::white));
+        }
+        QApplication::setPalette(dark);
+        WindowTest::SetUp();
+    }
+    void TearDown() override { QApplication::setPalette(saved); }
+};
+
+// Pixels of `area` in `img` darker than mid grey on every channel.
+int darkPixels(const QImage& img, const QRect& area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            n += qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST_F(DarkThemeTest, EveryCaptionKeepsItsDesignedColours)
+{
+    click(s.command1);
+    const QImage img = shot();
+    for (const scene::Object* o : s.option1.elements()) {
+        QWidget* w = widget(*o);
+        // The caption right of the indicator is dark on the white paper.
+        const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        const QRect caption = r.adjusted(r.height(), 0, 0, 0);
+        EXPECT_GT(darkPixels(img, caption), 5) << o->label();
+        EXPECT_TRUE(uitest::isColor(img.pixel(caption.right(), caption.top()), 255, 255, 255, 0))
+            << o->label();
+    }
+    for (const scene::Object* o : {&s.command1, &s.command2, &s.command3, &s.command5}) {
+        QWidget* w = widget(*o);
+        const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        EXPECT_GT(darkPixels(img, r.adjusted(4, 4, -4, -4)), 20) << o->label() << ": dark text";
+        EXPECT_GT(qGray(img.pixel(r.center().x(), r.top() + 3)), 180) << o->label() << ": a light face";
+    }
+    QComboBox* combo = widgetAs<QComboBox>(s.combo1);
+    EXPECT_EQ(combo->lineEdit()->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(combo->lineEdit()->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(combo->view()->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(combo->view()->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+TEST(FirstWindowSize, TheDesignSizeFittedIntoTheScreen)
+{
+    uitest::ScriptedQtPlatform platform;
+    lesson::Lesson lesson{platform};
+    ui::MainWindow window(lesson, platform);
+    const QRect available = window.screen()->availableGeometry();
+    const view::ClientSize want = view::firstClientSize(available.width(), available.height());
+    EXPECT_EQ(window.size(), QSize(want.width, want.height));
+    EXPECT_LE(window.width(), available.width());
+    EXPECT_LE(window.height(), available.height());
+    // The offscreen screen (800 x 600) is smaller than the design size.
+    EXPECT_LT(window.width(), view::kDesignWidth);
+    EXPECT_NEAR(static_cast<double>(window.width()) / window.height(),
+                static_cast<double>(view::kDesignWidth) / view::kDesignHeight, 0.01);
+}
+
+}  // namespace

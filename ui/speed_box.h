@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// The speed box: an editable combo box that changes only by what the teacher
+// types or picks in it. The wheel never steps it, its list always opens on
+// the entry its text names (none when the text names none), the ink's undo
+// and redo keys pass through it to the window, and its edit field's margins
+// scale with the window like everything else.
+#pragma once
+
+#include <QComboBox>
+#include <QKeyCombination>
+#include <array>
+
+namespace ui {
+
+// The ink's undo and redo keys: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
+struct InkKey {
+    QKeyCombination keys;
+    bool redo;
+};
+inline constexpr std::array<InkKey, 3> kInkKeys = {{
+    {Qt::CTRL | Qt::Key_Z, false},
+    {Qt::CTRL | Qt::Key_Y, true},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, true},
+}};
+
+class SpeedBox final : public QComboBox {
+public:
+    explicit SpeedBox(QWidget* parent);
+
+    // Sets the edit field's text margins for the window's scale: the field
+    // keeps round(2 * scale) pixels on each side of its text.
+    void setScale(double scale);
+
+    // Opens the list with the entry that equals the text as its current one.
+    void showPopup() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void matchListToText();
+    // Whether `event` asks for one of the ink's keys.
+    static bool isInkKey(QEvent* event);
+};
+
+}  // namespace ui
