@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "view/device_map.h"
+#include "view/object_geometry.h"
 
 namespace {
 
@@ -65,6 +66,36 @@ TEST(PaintGeometry, TheBorderSplitsIntoItsBandsOutermostFirst)
     EXPECT_EQ(view::pictureBorderBands(2), (Bands{{0, 1, grey, white}, {1, 1, dark, light}}));
     EXPECT_EQ(view::pictureBorderBands(5), (Bands{{0, 2, grey, white}, {2, 3, dark, light}}));
     EXPECT_EQ(view::pictureBorderBands(1), (Bands{{0, 1, grey, white}}));
+}
+
+// The ring is the disc the eraser clears: centred where an erase segment's
+// end lands, as wide as its stroke, its bands whole device pixels that never
+// fill more than half the disc, even in a tiny window.
+TEST(EraserRing, IsTheClearedDiscWithBandsThatFitInside)
+{
+    struct Case {
+        double scale, dpr;
+        int widthPx;
+        double diameter, dark, light;
+    };
+    const Case cases[] = {
+        {1, 1, 15, 15, 2, 1},  // thin eraser at the design size
+        {1, 2, 15, 15, 2, 1},  // a dense screen: bands of 4 and 2 device pixels
+        {2, 1, 30, 60, 4, 2},  // twice the size
+        {0.1, 1, 15, 2, 0.5, 0.5},
+    };
+    for (const Case& c : cases) {
+        const view::DeviceMap device(view::Viewport(c.scale, 0, 0), c.dpr);
+        const view::EraserRing r = view::eraserRing(1500, 1500, c.widthPx, device);
+        const int width = device.strokeWidth(c.widthPx);
+        EXPECT_DOUBLE_EQ(r.diameter, width / c.dpr) << c.scale << " x " << c.dpr;
+        EXPECT_DOUBLE_EQ((r.left + r.diameter / 2) * c.dpr,
+                         view::DeviceMap::strokeCentre(device.xToDevice(1500), width))
+            << c.scale << " x " << c.dpr;
+        EXPECT_DOUBLE_EQ(r.darkBand, c.dark) << c.scale << " x " << c.dpr;
+        EXPECT_DOUBLE_EQ(r.lightBand, c.light) << c.scale << " x " << c.dpr;
+        EXPECT_LE(r.darkBand + r.lightBand, r.diameter / 2) << c.scale << " x " << c.dpr;
+    }
 }
 
 }  // namespace
