@@ -7,6 +7,7 @@
 #         clang-format and clang-tidy
 #   package  building the Debian package with cpack and checking it
 #   chroot   the full package check's fresh Debian root
+#   web      the browser edition: emscripten, node and npm, and Chromium for its tests
 set -euo pipefail
 
 run_packages=(
@@ -22,6 +23,19 @@ test_packages=(
   # the style and lint checks
   clang-format clang-tidy
 )
+web_packages=(
+  emscripten nodejs npm chromium
+  # the logic tests are built for wasm from GoogleTest's sources
+  googletest
+)
+# A package whose command is already on the PATH from elsewhere (npm comes
+# with some builds of node) counts as present.
+provided_by_command() {
+  case "$1" in
+    npm) command -v npm >/dev/null 2>&1 ;;
+    *) return 1 ;;
+  esac
+}
 # cpack's Debian generator needs dpkg-shlibdeps (dpkg-dev) and file
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 chroot_packages=(debootstrap)
@@ -34,6 +48,7 @@ for g in "${groups[@]}"; do
   case "$g" in
     run) packages+=("${run_packages[@]}") ;;
     test) packages+=("${test_packages[@]}") ;;
+    web) packages+=("${web_packages[@]}") ;;
     package) packages+=("${package_packages[@]}") ;;
     chroot) packages+=("${chroot_packages[@]}") ;;
     *) echo "setup.sh: unknown group '$g'" >&2; exit 2 ;;
@@ -42,6 +57,7 @@ done
 
 missing=()
 for p in "${packages[@]}"; do
+  provided_by_command "$p" && continue
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

@@ -36,4 +36,7 @@ scripts/check-tidy.sh build-test
 if [ "$quick" -eq 0 ]; then
   scripts/check-package.sh --lint
 fi
+
+# The browser edition: the logic tests as wasm in node, a lesson in Chromium.
+scripts/web.sh --test
 echo "All tests passed."

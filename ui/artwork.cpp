@@ -23,46 +23,17 @@ void initArtworkResources()
     initResourcesOnce();
 }
 
-namespace {
-
-// Each picture's artwork file under assets/ and its size, by Picture.
-struct PictureArt {
-    const char* file;
-    int width, height;
-};
-constexpr std::array<PictureArt, 13> kPictureArt = {{
-    {nullptr, 0, 0},
-    {"title", 1006, 631},
-    {"child0", 50, 120},
-    {"child1", 50, 120},
-    {"child2", 50, 120},
-    {"child3", 50, 120},
-    {"child4", 50, 120},
-    {"sweet0", 75, 50},
-    {"sweet1", 75, 50},
-    {"sweet2", 75, 50},
-    {"sweet3", 75, 50},
-    {"sweet4", 75, 50},
-    {"sweet5", 75, 50},
-}};
-
-const PictureArt& artOf(scene::Picture picture)
-{
-    return kPictureArt.at(static_cast<std::size_t>(picture));
-}
-
-}  // namespace
-
 QString artworkPath(scene::Picture picture)
 {
-    const PictureArt& art = artOf(picture);
-    if (art.file == nullptr) return {};
-    return QStringLiteral(":/artwork/") + QLatin1String(art.file) + QStringLiteral(".svg");
+    const view::PictureArt& art = view::artOf(picture);
+    if (art.name.empty()) return {};
+    return QStringLiteral(":/artwork/") +
+           QLatin1String(art.name.data(), static_cast<qsizetype>(art.name.size())) + QStringLiteral(".svg");
 }
 
 QSize naturalSize(scene::Picture picture)
 {
-    const PictureArt& art = artOf(picture);
+    const view::PictureArt& art = view::artOf(picture);
     return {art.width, art.height};
 }
 

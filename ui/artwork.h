@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "scene/types.h"
+#include "view/artwork_catalogue.h"
 
 class QSvgRenderer;
 
@@ -46,8 +47,7 @@ private:
         std::unique_ptr<QSvgRenderer> renderer;
         QPixmap pixmap;
     };
-    static constexpr std::size_t kPictures = static_cast<std::size_t>(scene::Picture::Sweet5) + 1;
-    std::array<Entry, kPictures> entries_;
+    std::array<Entry, view::kPictureCount> entries_;
     int renders_ = 0;
 };
 

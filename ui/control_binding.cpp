@@ -8,11 +8,12 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "ui/device_map.h"
 #include "ui/focus_guard.h"
 #include "ui/fonts.h"
 #include "ui/picture_area.h"
+#include "ui/qt_color.h"
 #include "ui/speed_box.h"
+#include "view/device_map.h"
 
 namespace ui {
 
@@ -23,7 +24,7 @@ QString qtext(const std::string& s)
     return QString::fromStdString(s);
 }
 
-QRect toQRect(const IntRect& r)
+QRect toQRect(const view::IntRect& r)
 {
     return {r.left, r.top, r.width, r.height};
 }
@@ -135,7 +136,7 @@ public:
         connect(&box_, &QComboBox::editTextChanged, this,
                 [this](const QString& text) noexcept { object().setText(text.toStdString()); });
     }
-    void place(const Viewport& map, double scale, double dpi) override
+    void place(const view::Viewport& map, double scale, double dpi) override
     {
         box_.setScale(scale);
         ControlBinding::place(map, scale, dpi);
@@ -180,7 +181,7 @@ public:
         : ControlBinding(gamen, area, focus), area_(area)
     {
     }
-    void place(const Viewport& map, double scale, double /*dpi*/) override
+    void place(const view::Viewport& map, double scale, double /*dpi*/) override
     {
         area_.place(toQRect(map.toWholePixels(object().box())), scale);
     }
@@ -196,7 +197,7 @@ ControlBinding::ControlBinding(scene::Object& object, QWidget& widget, FocusGuar
 {
 }
 
-void ControlBinding::place(const Viewport& map, double scale, double dpi)
+void ControlBinding::place(const view::Viewport& map, double scale, double dpi)
 {
     widget_.setGeometry(toQRect(map.toWholePixels(object_.box())));
     widget_.setFont(fontFor(object_.font(), scale, dpi));

@@ -9,7 +9,7 @@
 #include <QObject>
 
 #include "scene/object.h"
-#include "ui/viewport.h"
+#include "view/viewport.h"
 
 class QButtonGroup;
 class QStyle;
@@ -41,7 +41,7 @@ public:
 
     // Gives the widget its box in `map` (twips of its container to logical
     // pixels) and its font for the window's `scale` and logical `dpi`.
-    virtual void place(const Viewport& map, double scale, double dpi);
+    virtual void place(const view::Viewport& map, double scale, double dpi);
 
     // Brings the widget in line with the control. The focus leaves a widget
     // before it is disabled or hidden, so that Qt never moves it on to the

@@ -38,16 +38,10 @@ const QString& designFamily()
     return family;
 }
 
-double fontPixels(float points, double scale)
-{
-    const double pt = points > 0 ? points : scene::kDefaultFontPoints;
-    return pt * 96.0 / 72.0 * scale;
-}
-
 QFont fontFor(scene::Font font, double scale, double logicalDpi)
 {
     QFont f(designFamily());
-    f.setPointSizeF(fontPixels(font.points, scale) * 72.0 / logicalDpi);
+    f.setPointSizeF(view::fontPixels(font.points, scale) * 72.0 / logicalDpi);
     f.setBold(font.bold);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;

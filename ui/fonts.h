@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "scene/types.h"
+#include "view/paint_geometry.h"
 
 namespace ui {
 
@@ -17,12 +18,9 @@ namespace ui {
 // Japanese, else the toolkit's default face.
 const QString& designFamily();
 
-// Logical pixels of a font of `points` at 96 dpi, times the window's scale.
-double fontPixels(float points, double scale);
-
 // The font for a layout font (the default font is 9 pt regular) at `scale`,
 // sized in points for a device of `logicalDpi` dots per inch, so that it is
-// fontPixels(points, scale) logical pixels high on that device.
+// view::fontPixels(points, scale) logical pixels high on that device.
 QFont fontFor(scene::Font font, double scale, double logicalDpi);
 
 }  // namespace ui

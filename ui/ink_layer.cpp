@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/qt_color.h"
+#include "view/object_geometry.h"
+
 namespace ui {
 
 InkLayer::InkLayer(pen::InkSheet& sheet, SnapshotPolicy policy) : sheet_(sheet), policy_(policy)
@@ -44,20 +47,16 @@ void InkLayer::paint(QPainter& painter, const QRect& dirty) const
 
 QRectF InkLayer::eraserArea(pen::InkPoint centre, int widthPx) const
 {
-    const int width = deviceWidth(widthPx);
-    const QPointF c = devicePoint(centre, width);
-    return {(c.x() - width / 2.0) / dpr_, (c.y() - width / 2.0) / dpr_, width / dpr_, width / dpr_};
+    const view::EraserRing ring = view::eraserRing(centre.x, centre.y, widthPx, device());
+    return {ring.left, ring.top, ring.diameter, ring.diameter};
 }
 
 void InkLayer::paintEraserRing(QPainter& painter, pen::InkPoint centre, int widthPx) const
 {
-    const QRectF area = eraserArea(centre, widthPx);
-    // Band widths in whole device pixels: 2 and 1 design pixels, scaled.
-    const auto band = [this, &area](double designPixels) {
-        return std::min(device().strokeWidth(designPixels) / dpr_, area.width() / 4);
-    };
-    const double dark = band(2);
-    const double light = band(1);
+    const view::EraserRing ring = view::eraserRing(centre.x, centre.y, widthPx, device());
+    const QRectF area(ring.left, ring.top, ring.diameter, ring.diameter);
+    const double dark = ring.darkBand;
+    const double light = ring.lightBand;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
@@ -96,7 +95,7 @@ void InkLayer::segmentAdded(const pen::InkAction& action)
     if (!onDirty) return;
     // The segment's box in logical pixels, grown by half the width and a
     // margin that covers antialiasing and the snap to pixel centres.
-    const Viewport map = device().map();
+    const view::Viewport map = device().map();
     const double grow = map.designToPixels(action.widthPx) / 2 + 2;
     const double left = map.xToPixels(std::min(from.x, to.x)) - grow;
     const double top = map.yToPixels(std::min(from.y, to.y)) - grow;
@@ -278,9 +277,9 @@ void InkLayer::tellUndoRedo()
     if (onDirty) onDirty(interiorRect());
 }
 
-DeviceMap InkLayer::device() const
+view::DeviceMap InkLayer::device() const
 {
-    return {Viewport(scale_, 0, 0), dpr_};
+    return {view::Viewport(scale_, 0, 0), dpr_};
 }
 
 int InkLayer::deviceWidth(int widthPx) const
@@ -292,9 +291,9 @@ int InkLayer::deviceWidth(int widthPx) const
 // while antialiasing still smooths diagonals.
 QPointF InkLayer::devicePoint(pen::InkPoint p, int deviceWidth) const
 {
-    const DeviceMap d = device();
-    return {DeviceMap::strokeCentre(d.xToDevice(p.x), deviceWidth),
-            DeviceMap::strokeCentre(d.yToDevice(p.y), deviceWidth)};
+    const view::DeviceMap d = device();
+    return {view::DeviceMap::strokeCentre(d.xToDevice(p.x), deviceWidth),
+            view::DeviceMap::strokeCentre(d.yToDevice(p.y), deviceWidth)};
 }
 
 }  // namespace ui

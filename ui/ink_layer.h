@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "pen/ink_sheet.h"
-#include "ui/device_map.h"
+#include "view/device_map.h"
 
 class QPainter;
 
@@ -93,7 +93,7 @@ private:
     QRect actionBox(const pen::InkAction& action) const;
     void redrawAll();
     // Twips of the interior to device pixels of the image.
-    DeviceMap device() const;
+    view::DeviceMap device() const;
     // Keeps a snapshot of the raster as it is, after the first `level`
     // actions, when the policy asks for one at `level`.
     void snapshot(std::size_t level);

@@ -16,6 +16,7 @@
 #include "ui/focus_guard.h"
 #include "ui/fonts.h"
 #include "ui/picture_area.h"
+#include "ui/qt_color.h"
 #include "ui/scaled_style.h"
 #include "ui/scene_painter.h"
 #include "ui/speed_box.h"
@@ -33,15 +34,15 @@ MainWindow::MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidge
     // The designed light colours, whatever theme the desktop uses; the
     // widgets made below inherit them.
     setPalette(style_->standardPalette());
-    setMinimumSize(kDesignWidth / 4, kDesignHeight / 4);
+    setMinimumSize(view::kDesignWidth / 4, view::kDesignHeight / 4);
     buildWidgets();
     connectSignals();
     lesson_.scene.setObserver(this);
     fitLabelsToCaptions();
     const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
-    const ClientSize first = firstClientSize(available.width(), available.height());
+    const view::ClientSize first = view::firstClientSize(available.width(), available.height());
     resize(first.width, first.height);
-    viewport_ = Viewport::fit(first.width, first.height);
+    viewport_ = view::Viewport::fit(first.width, first.height);
     applyScale();
     syncAll();
 }
@@ -205,7 +206,7 @@ void MainWindow::paintEvent(QPaintEvent* event) noexcept
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const Viewport fitted = Viewport::fit(width(), height());
+    const view::Viewport fitted = view::Viewport::fit(width(), height());
     if (fitted == viewport_) return;
     viewport_ = fitted;
     applyScale();

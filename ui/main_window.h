@@ -16,7 +16,7 @@
 #include "scene/platform.h"
 #include "scene/scene.h"
 #include "ui/artwork.h"
-#include "ui/viewport.h"
+#include "view/viewport.h"
 
 class QButtonGroup;
 class QShortcut;
@@ -53,7 +53,7 @@ public:
     void syncAll();
 
     // Twips of the form to logical pixels of this window.
-    const Viewport& viewport() const { return viewport_; }
+    const view::Viewport& viewport() const { return viewport_; }
     PictureArea& pictureArea() const { return *picture_; }
     // The widget that shows a control (nullptr for scene objects).
     QWidget* widgetFor(const scene::Object& object) const;
@@ -88,7 +88,7 @@ private:
 
     lesson::Lesson& lesson_;
     scene::Platform& platform_;
-    Viewport viewport_;
+    view::Viewport viewport_;
     PictureArea* picture_ = nullptr;
     FocusGuard* focusGuard_ = nullptr;
     QButtonGroup* palette_ = nullptr;

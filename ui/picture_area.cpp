@@ -9,13 +9,13 @@
 #include <chrono>
 #include <cmath>
 
+#include "ui/qt_color.h"
 #include "ui/scene_painter.h"
+#include "view/paint_geometry.h"
 
 namespace ui {
 
 namespace {
-
-constexpr double kBorderDesignPixels = 2;
 
 std::int64_t steadyMs()
 {
@@ -23,18 +23,6 @@ std::int64_t steadyMs()
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-// The sunken border: darker shades along the top and left, lighter along the
-// bottom and right, in two bands.
-struct BorderShade {
-    QColor topLeft;
-    QColor bottomRight;
-};
-constexpr int kBorderBands = 2;
-const BorderShade kBorderShades[kBorderBands] = {
-    {QColor(128, 128, 128), QColor(255, 255, 255)},  // outer band
-    {QColor(64, 64, 64), QColor(212, 208, 200)},     // inner band
-};
 
 }  // namespace
 
@@ -85,7 +73,7 @@ PictureArea::PictureArea(scene::Scene& scene, pen::InkSheet& sheet, const scene:
 void PictureArea::place(const QRect& geometry, double scale)
 {
     scale_ = scale;
-    border_ = std::max(1, static_cast<int>(std::lround(kBorderDesignPixels * scale)));
+    border_ = view::pictureBorderPixels(scale);
     setGeometry(geometry);
     // A resize has already brought the ink up to date; this covers a change
     // of scale that leaves the size as it was (the ink ignores a no-op).
@@ -122,7 +110,7 @@ void PictureArea::updateLayerGeometry()
 
 void PictureArea::objectMoved(const scene::Rect& before, const scene::Rect& after)
 {
-    const Viewport map = interiorMap();
+    const view::Viewport map = interiorMap();
     const QRect dirty = repaintRect(before, map).united(repaintRect(after, map));
     update(dirty.intersected(interiorRect()));
 }
@@ -162,7 +150,7 @@ void PictureArea::objectChanged(const scene::Object& object, scene::Property wha
         // One timer for a whole run of moves, not one per frame.
         if (!settleTimer_.isActive()) settleTimer_.start(static_cast<int>(SceneLayer::kSettleMs));
     } else {
-        const Viewport local(scale_, 0, 0);
+        const view::Viewport local(scale_, 0, 0);
         const QRect dirty = repaintRect(before, local).united(repaintRect(object.paintBounds(), local));
         layer_.refresh(object, dirty, order, paintContext());
     }
@@ -195,7 +183,7 @@ void PictureArea::setLayerEnabled(bool enabled)
 
 PaintContext PictureArea::paintContext() const
 {
-    return {Viewport(scale_, 0, 0), devicePixelRatioF(), logicalDpi_, &artwork_};
+    return {view::Viewport(scale_, 0, 0), devicePixelRatioF(), logicalDpi_, &artwork_};
 }
 
 QColor PictureArea::background() const
@@ -207,7 +195,7 @@ QColor PictureArea::background() const
 scene::MouseEvent PictureArea::mouseEventAt(QPointF position, std::int16_t button,
                                             Qt::KeyboardModifiers modifiers) const
 {
-    const Viewport map = interiorMap();
+    const view::Viewport map = interiorMap();
     return {button, shiftState(modifiers), map.xToTwips(position.x()), map.yToTwips(position.y())};
 }
 
@@ -229,18 +217,15 @@ bool PictureArea::event(QEvent* event)
 void PictureArea::paintBorder(QPainter& p) const
 {
     const QRect outer = rect();
-    const int bands = std::min(kBorderBands, border_);
-    for (int band = 0; band < bands; ++band) {
-        // Each band takes its share of the border width.
-        const int from = border_ * band / bands;
-        const int to = border_ * (band + 1) / bands;
-        const int w = to - from;
-        const QRect r = outer.adjusted(from, from, -from, -from);
-        const BorderShade& s = kBorderShades[band];
-        p.fillRect(QRect(r.left(), r.top(), r.width(), w), s.topLeft);
-        p.fillRect(QRect(r.left(), r.top(), w, r.height()), s.topLeft);
-        p.fillRect(QRect(r.left() + w, r.bottom() + 1 - w, r.width() - w, w), s.bottomRight);
-        p.fillRect(QRect(r.right() + 1 - w, r.top() + w, w, r.height() - w), s.bottomRight);
+    for (const view::BorderBand& band : view::pictureBorderBands(border_)) {
+        const int w = band.width;
+        const QRect r = outer.adjusted(band.from, band.from, -band.from, -band.from);
+        const QColor topLeft = toQColor(band.topLeft);
+        const QColor bottomRight = toQColor(band.bottomRight);
+        p.fillRect(QRect(r.left(), r.top(), r.width(), w), topLeft);
+        p.fillRect(QRect(r.left(), r.top(), w, r.height()), topLeft);
+        p.fillRect(QRect(r.left() + w, r.bottom() + 1 - w, r.width() - w, w), bottomRight);
+        p.fillRect(QRect(r.right() + 1 - w, r.top() + w, w, r.height() - w), bottomRight);
     }
 }
 

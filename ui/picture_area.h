@@ -16,7 +16,7 @@
 #include "scene/scene.h"
 #include "ui/ink_layer.h"
 #include "ui/scene_layer.h"
-#include "ui/viewport.h"
+#include "view/viewport.h"
 
 namespace ui {
 
@@ -37,7 +37,7 @@ public:
     // Border width in logical pixels (2 design pixels, scaled, at least 1).
     int borderWidth() const { return border_; }
     // Twips of the interior to this widget's logical pixels.
-    Viewport interiorMap() const
+    view::Viewport interiorMap() const
     {
         return {scale_, static_cast<double>(border_), static_cast<double>(border_)};
     }

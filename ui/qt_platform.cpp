@@ -186,17 +186,12 @@ std::uint32_t QtPlatform::tickCount()
 
 void QtPlatform::randomize()
 {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto ns =
-        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
-    std::seed_seq seed{static_cast<std::uint32_t>(ns), static_cast<std::uint32_t>(ns >> 32)};
-    random_.seed(seed);
+    random_.seedFromClock();
 }
 
 float QtPlatform::nextRandom()
 {
-    constexpr float kUnit = 1.0f / 16777216.0f;  // 2^-24
-    return static_cast<float>(random_() >> 8) * kUnit;
+    return random_.next();
 }
 
 void QtPlatform::endProgram()

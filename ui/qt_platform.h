@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 
+#include "scene/clock_seeded_random.h"
 #include "scene/platform.h"
 
 namespace ui {
@@ -65,7 +65,7 @@ public:
     bool hasPreciseTimer();
 
 private:
-    std::mt19937 random_;
+    scene::ClockSeededRandom random_;
     ExitAction exit_;
     std::unique_ptr<DeadlineTimer> timer_;  // made at the first wait
 };

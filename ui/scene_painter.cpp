@@ -9,6 +9,8 @@
 #include "scene/types.h"
 #include "ui/artwork.h"
 #include "ui/fonts.h"
+#include "ui/qt_color.h"
+#include "view/object_geometry.h"
 
 namespace ui {
 
@@ -26,26 +28,19 @@ QColor borderColorOf(const scene::Object& o)
 void paintImage(QPainter& p, const scene::Object& o, const PaintContext& c)
 {
     if (c.artwork == nullptr) return;
-    const PixelRect r = c.map.toPixels(o.box());
-    const QSize device(static_cast<int>(std::lround(r.width * c.devicePixelRatio)),
-                       static_cast<int>(std::lround(r.height * c.devicePixelRatio)));
-    const QPixmap pm = c.artwork->pixmap(o.picture(), device, c.devicePixelRatio);
+    const view::ImagePlacement at = view::imagePlacement(o, c.device());
+    const QPixmap pm =
+        c.artwork->pixmap(o.picture(), QSize(at.deviceWidth, at.deviceHeight), c.devicePixelRatio);
     if (pm.isNull()) return;
-    const DeviceMap grid = c.device();
-    p.drawPixmap(QPointF(grid.snap(r.left), grid.snap(r.top)), pm);
+    p.drawPixmap(QPointF(at.left, at.top), pm);
 }
 
 void paintCircle(QPainter& p, const scene::Object& o, const PaintContext& c)
 {
-    const PixelRect r = c.map.toPixels(circleBox(o.box()));
-    const DeviceMap device = c.device();
-    const double left = device.snap(r.left);
-    const double top = device.snap(r.top);
-    const double diameter = device.snap(r.width);
-    if (diameter <= 0) return;
-    const double w = std::min<double>(device.strokeWidth(o.borderWidth()) / device.ratio(), diameter / 2);
-    // The border lies inside the circle's box.
-    const QRectF ring(left + w / 2, top + w / 2, diameter - w, diameter - w);
+    const view::CirclePlacement at = view::circlePlacement(o, c.device());
+    if (at.diameter <= 0) return;
+    const double w = at.penWidth;
+    const QRectF ring(at.left + w / 2, at.top + w / 2, at.diameter - w, at.diameter - w);
     p.setPen(QPen(borderColorOf(o), w));
     p.setBrush(o.fillSolid() ? QBrush(toQColor(o.fillColor())) : QBrush(Qt::NoBrush));
     p.drawEllipse(ring);
@@ -53,26 +48,16 @@ void paintCircle(QPainter& p, const scene::Object& o, const PaintContext& c)
 
 void paintLine(QPainter& p, const scene::Object& o, const PaintContext& c)
 {
-    const DeviceMap device = c.device();
-    const int widthDevice = device.strokeWidth(o.borderWidth());
-    // An end point names a design pixel; the line runs through its centre.
-    const double half = c.map.designToPixels(0.5);
-    const auto centre = [&](double logical) {
-        return device.strokeCentreLogical(logical + half, widthDevice);
-    };
-    const QPointF from(centre(c.map.xToPixels(o.x1())), centre(c.map.yToPixels(o.y1())));
-    const QPointF to(centre(c.map.xToPixels(o.x2())), centre(c.map.yToPixels(o.y2())));
-    p.setPen(
-        QPen(borderColorOf(o), widthDevice / device.ratio(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(from, to);
+    const view::LinePlacement at = view::linePlacement(o, c.device());
+    p.setPen(QPen(borderColorOf(o), at.deviceWidth / c.devicePixelRatio, Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    p.drawLine(QPointF(at.x1, at.y1), QPointF(at.x2, at.y2));
 }
 
 void paintLabel(QPainter& p, const scene::Object& o, const PaintContext& c)
 {
-    const PixelRect r = c.map.toPixels(o.box());
-    const DeviceMap device = c.device();
-    const QRectF box(QPointF(device.snap(r.left), device.snap(r.top)),
-                     QPointF(device.snap(r.right()), device.snap(r.bottom())));
+    const view::BoxPlacement at = view::labelPlacement(o, c.device());
+    const QRectF box(QPointF(at.left, at.top), QPointF(at.right, at.bottom));
     if (o.hasBackColor()) p.fillRect(box, toQColor(o.backColor()));
     p.setPen(o.hasForeColor() ? toQColor(o.foreColor()) : QColor(Qt::black));
     p.setFont(fontFor(o.font(), c.map.scale(), c.logicalDpi));
@@ -80,12 +65,6 @@ void paintLabel(QPainter& p, const scene::Object& o, const PaintContext& c)
 }
 
 }  // namespace
-
-scene::Rect circleBox(const scene::Rect& box)
-{
-    const scene::Twips d = std::min(box.width, box.height);
-    return {box.left + (box.width - d) / 2, box.top + (box.height - d) / 2, d, d};
-}
 
 void paintObject(QPainter& painter, const scene::Object& object, const PaintContext& context)
 {
@@ -131,9 +110,9 @@ int paintObjects(QPainter& painter, const QRect& dirty, std::span<const scene::O
     return painted;
 }
 
-QRect repaintRect(const scene::Rect& paintBounds, const Viewport& map)
+QRect repaintRect(const scene::Rect& paintBounds, const view::Viewport& map)
 {
-    const IntRect r = map.covering(paintBounds, kRepaintMargin);
+    const view::IntRect r = map.covering(paintBounds, kRepaintMargin);
     return {r.left, r.top, r.width, r.height};
 }
 

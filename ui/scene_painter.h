@@ -8,8 +8,8 @@
 #include <span>
 
 #include "scene/object.h"
-#include "ui/device_map.h"
-#include "ui/viewport.h"
+#include "view/device_map.h"
+#include "view/viewport.h"
 
 class QPainter;
 
@@ -17,18 +17,14 @@ namespace ui {
 
 class Artwork;
 
-// A circle's diameter is the smaller of its box's width and height, and it
-// is centred in the box. Twips in, twips out.
-scene::Rect circleBox(const scene::Rect& box);
-
 // What painting needs to know about the surface it paints on.
 struct PaintContext {
-    Viewport map;  // twips of the container to the painter's logical pixels
+    view::Viewport map;  // twips of the container to the painter's logical pixels
     qreal devicePixelRatio = 1;
     double logicalDpi = 96;  // of the surface, for font sizes
     Artwork* artwork = nullptr;
 
-    DeviceMap device() const { return {map, devicePixelRatio}; }
+    view::DeviceMap device() const { return {map, devicePixelRatio}; }
 };
 
 // Paints `object` if it is a scene object; the caller skips hidden ones.
@@ -46,6 +42,6 @@ int paintObjects(QPainter& painter, const QRect& dirty, std::span<const scene::O
 
 // The logical-pixel rectangle to repaint for a paint box: it covers the box
 // with 2 pixels to spare for antialiasing.
-QRect repaintRect(const scene::Rect& paintBounds, const Viewport& map);
+QRect repaintRect(const scene::Rect& paintBounds, const view::Viewport& map);
 
 }  // namespace ui

@@ -7,7 +7,6 @@
 namespace lessontest {
 namespace {
 
-constexpr scene::Color kRed = scene::rgb(255, 0, 0);
 constexpr scene::Color kWhite = scene::rgb(255, 255, 255);
 
 using scene::Deal;

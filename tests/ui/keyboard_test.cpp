@@ -383,14 +383,14 @@ TEST(FirstWindowSize, TheDesignSizeFittedIntoTheScreen)
     lesson::Lesson lesson{platform};
     ui::MainWindow window(lesson, platform);
     const QRect available = window.screen()->availableGeometry();
-    const ui::ClientSize want = ui::firstClientSize(available.width(), available.height());
+    const view::ClientSize want = view::firstClientSize(available.width(), available.height());
     EXPECT_EQ(window.size(), QSize(want.width, want.height));
     EXPECT_LE(window.width(), available.width());
     EXPECT_LE(window.height(), available.height());
     // The offscreen screen (800 x 600) is smaller than the design size.
-    EXPECT_LT(window.width(), ui::kDesignWidth);
+    EXPECT_LT(window.width(), view::kDesignWidth);
     EXPECT_NEAR(static_cast<double>(window.width()) / window.height(),
-                static_cast<double>(ui::kDesignWidth) / ui::kDesignHeight, 0.01);
+                static_cast<double>(view::kDesignWidth) / view::kDesignHeight, 0.01);
 }
 
 }  // namespace

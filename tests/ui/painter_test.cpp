@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Geometry rules of the painted objects, the pointer codes, the artwork and
+// The scene's colours in Qt, the pointer codes, the artwork and
 // the fonts.
 #include <gtest/gtest.h>
 
@@ -10,28 +10,16 @@
 #include "ui/artwork.h"
 #include "ui/fonts.h"
 #include "ui/picture_area.h"
+#include "ui/qt_color.h"
 #include "ui/scene_painter.h"
 
 namespace {
 
-struct CircleCase {
-    scene::Rect box;
-    scene::Rect circle;
-};
-
-TEST(CircleGeometry, DiameterIsTheSmallerSideCentredInTheBox)
+TEST(SceneColours, KeepTheirChannelsInQt)
 {
-    const CircleCase cases[] = {
-        {{1000, 2000, 200, 375}, {1000, 2087.5f, 200, 200}},  // thin eraser
-        {{1000, 2000, 400, 375}, {1012.5f, 2000, 375, 375}},  // thick eraser
-        {{14280, 600, 495, 375}, {14340, 600, 375, 375}},     // eraser as designed
-        {{600, 2280, 375, 375}, {600, 2280, 375, 375}},       // a dish
-        {{0, 0, 0, 375}, {0, 187.5f, 0, 0}},
-    };
-    for (const CircleCase& c : cases) {
-        EXPECT_EQ(ui::circleBox(c.box), c.circle)
-            << c.box.left << "," << c.box.top << " " << c.box.width << "x" << c.box.height;
-    }
+    EXPECT_EQ(ui::toQColor(scene::rgb(255, 0, 0)), QColor(255, 0, 0));
+    EXPECT_EQ(ui::toQColor(scene::rgb(1, 2, 3)), QColor(1, 2, 3));
+    EXPECT_EQ(ui::toQColor(scene::rgb(0, 128, 255)), QColor(0, 128, 255));
 }
 
 TEST(PointerCodes, ButtonsAndModifiersAsTheLessonCountsThem)

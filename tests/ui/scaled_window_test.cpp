@@ -231,11 +231,11 @@ TEST_P(PartialRepaint, MovingOneSweetRepaintsOnlyItsOldAndNewPlaces)
     recorder.reset();
 
     scene::Object& sweet = s.image3(40);
-    const ui::Viewport map = area.interiorMap();
-    const ui::PixelRect before = map.toPixels(sweet.box());
+    const view::Viewport map = area.interiorMap();
+    const view::PixelRect before = map.toPixels(sweet.box());
     sweet.setLeft(sweet.left() - 160);  // one frame of a glide
     sweet.setTop(sweet.top() - 96);
-    const ui::PixelRect after = map.toPixels(sweet.box());
+    const view::PixelRect after = map.toPixels(sweet.box());
     settle();
 
     ASSERT_GE(recorder.paints, 1);

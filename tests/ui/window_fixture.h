@@ -46,7 +46,7 @@ protected:
     {
         window = std::make_unique<ui::MainWindow>(lesson, platform);
         // The offscreen screen is smaller than the design size the tests measure at.
-        window->resize(ui::kDesignWidth, ui::kDesignHeight);
+        window->resize(view::kDesignWidth, view::kDesignHeight);
         lesson.load();
         window->syncAll();
         window->show();

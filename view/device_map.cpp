@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "ui/device_map.h"
+#include "view/device_map.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace ui {
+namespace view {
 
 namespace {
 // Keeps a rounding error just below a whole pixel from dropping that pixel.
 constexpr double kSnapBias = 1e-6;
 }  // namespace
-
-QColor toQColor(scene::Color color)
-{
-    return QColor(scene::redOf(color), scene::greenOf(color), scene::blueOf(color));
-}
 
 int DeviceMap::strokeWidth(double designPixels) const
 {
@@ -37,4 +32,4 @@ double DeviceMap::strokeCentre(double device, int widthDevice)
     return widthDevice % 2 != 0 ? std::floor(d) + 0.5 : std::round(d);
 }
 
-}  // namespace ui
+}  // namespace view

@@ -3,14 +3,14 @@
 // pixels per design pixel: 1.0 when the window's client area is the design
 // size of 1024 x 687) and an origin in logical pixels where twip 0 lies.
 // Twips to logical pixels: origin + twips * scale / 15, and back. No toolkit
-// types here: the arithmetic is tested on its own. ui/device_map.h carries a
+// types here: the arithmetic is tested on its own. view/device_map.h carries a
 // viewport on to the device pixels that the scene and the ink are drawn in.
 #pragma once
 
 #include "scene/layout.h"
 #include "scene/types.h"
 
-namespace ui {
+namespace view {
 
 // The design size of the window's client area, pixels at 96 dpi (1024 x 687).
 inline constexpr int kDesignWidth = static_cast<int>(scene::kClientWidth / scene::kTwipsPerPixel);
@@ -102,4 +102,4 @@ ClientSize firstClientSize(int availableWidth, int availableHeight);
 // Rounds a logical coordinate to the nearest device pixel.
 double snapToDevice(double logical, double devicePixelRatio);
 
-}  // namespace ui
+}  // namespace view

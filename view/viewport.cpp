@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "ui/viewport.h"
+#include "view/viewport.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace ui {
+namespace view {
 
 Viewport Viewport::fit(double width, double height)
 {
@@ -54,4 +54,4 @@ ClientSize firstClientSize(int availableWidth, int availableHeight)
             std::min(availableHeight, static_cast<int>(std::floor(kDesignHeight * scale + 1e-9)))};
 }
 
-}  // namespace ui
+}  // namespace view

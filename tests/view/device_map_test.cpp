@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The device grid the scene painter and the ink layer share: widths in whole
 // device pixels, positions in device pixels, stroke centres that make
-// straight strokes cover whole pixels, and the scene's colours.
-#include "ui/device_map.h"
+// straight strokes cover whole pixels.
+#include "view/device_map.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using ui::DeviceMap;
-using ui::Viewport;
+using view::DeviceMap;
+using view::Viewport;
 
 TEST(DeviceMap, StrokeWidthsAreWholeDevicePixelsAndAtLeastOne)
 {
@@ -22,7 +22,8 @@ TEST(DeviceMap, StrokeWidthsAreWholeDevicePixelsAndAtLeastOne)
         {2, 1, 2, 4}, {6, 1.25, 1.5, 11}, {1, 0.25, 1, 1}, {0.2, 1, 1, 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DeviceMap(Viewport(c.scale, 0, 0), c.ratio).strokeWidth(c.designPixels), c.device)
+        EXPECT_EQ(view::DeviceMap(view::Viewport(c.scale, 0, 0), c.ratio).strokeWidth(c.designPixels),
+                  c.device)
             << c.designPixels << " design px at scale " << c.scale << ", ratio " << c.ratio;
     }
 }
@@ -30,18 +31,18 @@ TEST(DeviceMap, StrokeWidthsAreWholeDevicePixelsAndAtLeastOne)
 TEST(DeviceMap, PositionsInTwipsLandOnDevicePixels)
 {
     struct Case {
-        Viewport map;
+        view::Viewport map;
         double ratio;
         scene::Twips twips;
         double x, y;
     };
     const Case cases[] = {
-        {Viewport(1, 0, 0), 1, 15, 1, 1},       {Viewport(1, 0, 0), 2, 15, 2, 2},
-        {Viewport(1.5, 10, 4), 2, 150, 50, 38}, {Viewport(1.5, 10, 4), 1, 7, 10.7, 4.7},
-        {Viewport(0.3, 0, 0), 1, 150, 3, 3},
+        {view::Viewport(1, 0, 0), 1, 15, 1, 1},       {view::Viewport(1, 0, 0), 2, 15, 2, 2},
+        {view::Viewport(1.5, 10, 4), 2, 150, 50, 38}, {view::Viewport(1.5, 10, 4), 1, 7, 10.7, 4.7},
+        {view::Viewport(0.3, 0, 0), 1, 150, 3, 3},
     };
     for (const Case& c : cases) {
-        const DeviceMap d(c.map, c.ratio);
+        const view::DeviceMap d(c.map, c.ratio);
         EXPECT_DOUBLE_EQ(d.xToDevice(c.twips), c.x) << c.twips << " twips, ratio " << c.ratio;
         EXPECT_DOUBLE_EQ(d.yToDevice(c.twips), c.y) << c.twips << " twips, ratio " << c.ratio;
     }
@@ -65,20 +66,13 @@ TEST(DeviceMap, OddStrokesCentreOnAPixelAndEvenOnesOnAnEdge)
         {10.9999999, 2, 11},
     };
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(DeviceMap::strokeCentre(c.device, c.width), c.centre)
+        EXPECT_DOUBLE_EQ(view::DeviceMap::strokeCentre(c.device, c.width), c.centre)
             << c.device << ", width " << c.width;
     }
-    const DeviceMap half(Viewport(1, 0, 0), 2);
+    const view::DeviceMap half(view::Viewport(1, 0, 0), 2);
     EXPECT_DOUBLE_EQ(half.strokeCentreLogical(10.3, 1), 10.25);
     EXPECT_DOUBLE_EQ(half.strokeCentreLogical(10.3, 2), 10.5);
     EXPECT_DOUBLE_EQ(half.snap(10.3), 10.5);
-}
-
-TEST(DeviceMap, SceneColoursKeepTheirChannels)
-{
-    EXPECT_EQ(ui::toQColor(scene::rgb(255, 0, 0)), QColor(255, 0, 0));
-    EXPECT_EQ(ui::toQColor(scene::rgb(1, 2, 3)), QColor(1, 2, 3));
-    EXPECT_EQ(ui::toQColor(scene::rgb(0, 128, 255)), QColor(0, 128, 255));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/viewport.h"
+#include "view/viewport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using ui::Viewport;
+using view::Viewport;
 
 // Window sizes that give the scales a projector needs, with the letterbox
 // each leaves, and points of the layout with where they land.
@@ -45,7 +45,7 @@ class ViewportMapping : public ::testing::TestWithParam<MappingCase> {};
 TEST_P(ViewportMapping, FitsScalesAndMapsBothWays)
 {
     const MappingCase& c = GetParam();
-    const Viewport v = Viewport::fit(c.clientWidth, c.clientHeight);
+    const view::Viewport v = view::Viewport::fit(c.clientWidth, c.clientHeight);
     EXPECT_DOUBLE_EQ(v.scale(), c.scale);
     EXPECT_DOUBLE_EQ(v.originX(), c.offsetX);
     EXPECT_DOUBLE_EQ(v.originY(), c.offsetY);
@@ -74,9 +74,9 @@ TEST(ViewportFit, DesignAlwaysFitsCentredWithOneSideTight)
                                {500, 2000}, {2000, 300}, {1366, 768},  {1025, 688}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1]);
-        const Viewport v = Viewport::fit(size[0], size[1]);
-        const double w = ui::kDesignWidth * v.scale();
-        const double h = ui::kDesignHeight * v.scale();
+        const view::Viewport v = view::Viewport::fit(size[0], size[1]);
+        const double w = view::kDesignWidth * v.scale();
+        const double h = view::kDesignHeight * v.scale();
         EXPECT_LE(w, size[0] + 1e-9);
         EXPECT_LE(h, size[1] + 1e-9);
         EXPECT_TRUE(std::fabs(w - size[0]) < 1e-9 || std::fabs(h - size[1]) < 1e-9);
@@ -95,35 +95,35 @@ TEST(ViewportFit, DesignAlwaysFitsCentredWithOneSideTight)
 
 TEST(ViewportFit, TinyOrEmptyClientKeepsAPositiveScale)
 {
-    EXPECT_GE(Viewport::fit(0, 0).scale(), ui::kMinScale);
-    EXPECT_GE(Viewport::fit(-10, 50).scale(), ui::kMinScale);
-    EXPECT_TRUE(std::isfinite(Viewport::fit(0, 0).xToTwips(10)));
+    EXPECT_GE(view::Viewport::fit(0, 0).scale(), view::kMinScale);
+    EXPECT_GE(view::Viewport::fit(-10, 50).scale(), view::kMinScale);
+    EXPECT_TRUE(std::isfinite(view::Viewport::fit(0, 0).xToTwips(10)));
 }
 
 TEST(ViewportPixels, LayoutBoxesLandOnWholePixelsAtDesignSize)
 {
-    const Viewport v;  // scale 1, no margin
+    const view::Viewport v;  // scale 1, no margin
     // gamen, Label1, a dish; Command6's top of 200 twips lies between pixels.
-    EXPECT_EQ(v.toWholePixels({240, 840, 14895, 9255}), (ui::IntRect{16, 56, 993, 617}));
-    EXPECT_EQ(v.toWholePixels({240, 120, 3810, 495}), (ui::IntRect{16, 8, 254, 33}));
-    EXPECT_EQ(v.toWholePixels({600, 2280, 375, 375}), (ui::IntRect{40, 152, 25, 25}));
-    EXPECT_EQ(v.toWholePixels({9480, 200, 495, 420}), (ui::IntRect{632, 13, 33, 28}));
+    EXPECT_EQ(v.toWholePixels({240, 840, 14895, 9255}), (view::IntRect{16, 56, 993, 617}));
+    EXPECT_EQ(v.toWholePixels({240, 120, 3810, 495}), (view::IntRect{16, 8, 254, 33}));
+    EXPECT_EQ(v.toWholePixels({600, 2280, 375, 375}), (view::IntRect{40, 152, 25, 25}));
+    EXPECT_EQ(v.toWholePixels({9480, 200, 495, 420}), (view::IntRect{632, 13, 33, 28}));
 }
 
 TEST(ViewportPixels, NeighboursStayAdjacentWhenScaled)
 {
     // Boxes that touch in twips touch on screen at a fractional scale.
-    const Viewport v = Viewport::fit(1920, 1400);
-    const ui::IntRect a = v.toWholePixels({600, 2280, 375, 375});
-    const ui::IntRect b = v.toWholePixels({975, 2280, 375, 375});
+    const view::Viewport v = view::Viewport::fit(1920, 1400);
+    const view::IntRect a = v.toWholePixels({600, 2280, 375, 375});
+    const view::IntRect b = v.toWholePixels({975, 2280, 375, 375});
     EXPECT_EQ(a.left + a.width, b.left);
 }
 
 TEST(ViewportPixels, CoveringRectHoldsTheBoxWithItsMargin)
 {
-    const Viewport v(1.875, 3, 0);
-    const ui::PixelRect exact = v.toPixels({12120.5f, 3240.25f, 1125, 750});
-    const ui::IntRect r = v.covering({12120.5f, 3240.25f, 1125, 750}, 2);
+    const view::Viewport v(1.875, 3, 0);
+    const view::PixelRect exact = v.toPixels({12120.5f, 3240.25f, 1125, 750});
+    const view::IntRect r = v.covering({12120.5f, 3240.25f, 1125, 750}, 2);
     EXPECT_LE(r.left, exact.left - 2);
     EXPECT_LE(r.top, exact.top - 2);
     EXPECT_GE(r.left + r.width, exact.right() + 2);
@@ -133,7 +133,7 @@ TEST(ViewportPixels, CoveringRectHoldsTheBoxWithItsMargin)
 
 TEST(ViewportPixels, AnotherOriginKeepsTheScale)
 {
-    const Viewport v(Viewport::fit(1536, 1200).scale(), 3, 3);
+    const view::Viewport v(view::Viewport::fit(1536, 1200).scale(), 3, 3);
     EXPECT_DOUBLE_EQ(v.scale(), 1.5);
     EXPECT_DOUBLE_EQ(v.xToPixels(600), 63);
     EXPECT_FLOAT_EQ(v.yToTwips(3), 0);
@@ -141,9 +141,9 @@ TEST(ViewportPixels, AnotherOriginKeepsTheScale)
 
 TEST(ViewportPixels, SnapsToDevicePixels)
 {
-    EXPECT_DOUBLE_EQ(ui::snapToDevice(10.3, 1), 10);
-    EXPECT_DOUBLE_EQ(ui::snapToDevice(10.3, 2), 10.5);
-    EXPECT_DOUBLE_EQ(ui::snapToDevice(10.2, 2), 10);
+    EXPECT_DOUBLE_EQ(view::snapToDevice(10.3, 1), 10);
+    EXPECT_DOUBLE_EQ(view::snapToDevice(10.3, 2), 10.5);
+    EXPECT_DOUBLE_EQ(view::snapToDevice(10.2, 2), 10);
 }
 
 }  // namespace
@@ -154,7 +154,7 @@ TEST(FirstClientSize, TheDesignSizeShrunkToFitNeverGrown)
 {
     struct Case {
         int availableWidth, availableHeight;
-        ui::ClientSize size;
+        view::ClientSize size;
     };
     const Case cases[] = {
         {1920, 1040, {1024, 687}},                          // room to spare: the design size
@@ -164,7 +164,7 @@ TEST(FirstClientSize, TheDesignSizeShrunkToFitNeverGrown)
         {0, 0, {1024, 687}},                                // unknown screen
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ui::firstClientSize(c.availableWidth, c.availableHeight), c.size)
+        EXPECT_EQ(view::firstClientSize(c.availableWidth, c.availableHeight), c.size)
             << c.availableWidth << "x" << c.availableHeight;
     }
 }

@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Twips of a container to the device pixels of the surface it is painted on:
 // a viewport and the surface's device pixel ratio. The one place where widths
-// become whole device pixels, strokes snap to the device grid and the
-// scene's colours become Qt's; the scene painter and the ink layer both draw
-// through it, so ink and scene lines land on the same pixels.
+// become whole device pixels and strokes snap to the device grid; every
+// front end's scene painting and ink draw through it, so ink and scene lines
+// land on the same pixels. No toolkit types here.
 #pragma once
 
-#include <QColor>
-
 #include "scene/types.h"
-#include "ui/viewport.h"
+#include "view/viewport.h"
 
-namespace ui {
-
-QColor toQColor(scene::Color color);
+namespace view {
 
 class DeviceMap {
 public:
@@ -48,4 +44,4 @@ private:
     double ratio_ = 1;
 };
 
-}  // namespace ui
+}  // namespace view

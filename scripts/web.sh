@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs what is missing and builds the browser edition, one self-contained
+# page: build-web/ichiji.html.
+#   scripts/web.sh            build it and print its size
+#   scripts/web.sh --serve    build it, then serve it on http://127.0.0.1:8080/ (PORT=...)
+#   scripts/web.sh --test     build it with the logic tests for wasm, run those
+#                             in node, play a lesson in Chromium, and compare
+#                             screenshots with the desktop's (build-test)
+#   scripts/web.sh --bench    build it, then print its figures in headless Chromium
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-build}
+scripts/setup.sh web
+
+# Debian's emscripten finds its JavaScript parser here under any node.
+export NODE_PATH=/usr/share/nodejs
+toolchain=$(dirname "$(readlink -f "$(command -v emcc)")")/cmake/Modules/Platform/Emscripten.cmake
+testing=OFF
+[ "$mode" = "--test" ] && testing=ON
+cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DICHIJI_WERROR=ON -DBUILD_TESTING=$testing >/dev/null
+jobs=$(nproc 2>/dev/null || echo 2)
+if [ "$testing" = ON ]; then
+  cmake --build build-web -j "$jobs"
+else
+  cmake --build build-web -j "$jobs" --target ichiji_web
+fi
+page=build-web/ichiji.html
+echo "$page: $(stat -c %s "$page") bytes, $(gzip -9c "$page" | wc -c) gzipped"
+
+case "$mode" in
+  build) ;;
+  --serve)
+    exec node web/serve.js "$page" "${PORT:-8080}" ;;
+  --bench)
+    (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
+    node bench/web/deal_bench.js "$page" "${SPEEDS:-1,10}" ;;
+  --test)
+    ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
+    (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
+    node tests/web/lesson_test.js "$page" build-web/shots
+    node tests/web/controls_test.js "$page"
+    # Parity with the desktop, when its build and an X server are at hand.
+    desktop=build-test/app/ichiji
+    if [ -x "$desktop" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+      xvfb-run -a -s "-screen 0 1280x1024x24" tests/web/desktop_shots.sh "$desktop" build-web/parity/desktop \
+        2>/dev/null
+      node tests/web/parity.js "$page" build-web/parity/desktop build-web/parity/browser
+    else
+      echo "parity: skipped (needs $desktop, xvfb-run and xdotool)"
+    fi ;;
+  *)
+    echo "web.sh: unknown option '$mode'" >&2; exit 2 ;;
+esac

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#include "view/paint_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include "view/device_map.h"
+#include "view/object_geometry.h"
+
+namespace {
+
+struct CircleCase {
+    scene::Rect box;
+    scene::Rect circle;
+};
+
+TEST(CircleGeometry, DiameterIsTheSmallerSideCentredInTheBox)
+{
+    const CircleCase cases[] = {
+        {{1000, 2000, 200, 375}, {1000, 2087.5f, 200, 200}},  // thin eraser
+        {{1000, 2000, 400, 375}, {1012.5f, 2000, 375, 375}},  // thick eraser
+        {{14280, 600, 495, 375}, {14340, 600, 375, 375}},     // eraser as designed
+        {{600, 2280, 375, 375}, {600, 2280, 375, 375}},       // a dish
+        {{0, 0, 0, 375}, {0, 187.5f, 0, 0}},
+    };
+    for (const CircleCase& c : cases) {
+        EXPECT_EQ(view::circleBox(c.box), c.circle)
+            << c.box.left << "," << c.box.top << " " << c.box.width << "x" << c.box.height;
+    }
+}
+
+// The ink's points go through the same grid as the scene's lines.
+TEST(DeviceMap, InkPointsOfWholeDesignPixelsLandOnWholeDevicePixels)
+{
+    struct Case {
+        scene::Twips twips;
+        double scale, dpr;
+        int width;
+        double device;
+    };
+    const Case cases[] = {
+        {150, 1, 1, 3, 10.5}, {150, 1, 1, 6, 10.0},  {150, 1.5, 2, 9, 30.5},
+        {7, 1, 1, 1, 0.5},    {1500, 0.7, 1, 2, 70},
+    };
+    for (const Case& c : cases) {
+        const view::DeviceMap map(view::Viewport(c.scale, 0, 0), c.dpr);
+        EXPECT_DOUBLE_EQ(view::DeviceMap::strokeCentre(map.xToDevice(c.twips), c.width), c.device)
+            << c.twips << " twips at " << c.scale << " x " << c.dpr;
+    }
+}
+
+TEST(PaintGeometry, BorderAndFontSizesScaleWithTheWindow)
+{
+    EXPECT_EQ(view::pictureBorderPixels(1), 2);
+    EXPECT_EQ(view::pictureBorderPixels(1.875), 4);
+    EXPECT_EQ(view::pictureBorderPixels(0.25), 1);
+    EXPECT_DOUBLE_EQ(view::fontPixels(0, 1), 12);  // the default 9 pt
+    EXPECT_DOUBLE_EQ(view::fontPixels(24, 1.5), 48);
+    EXPECT_DOUBLE_EQ(view::fontPixels(14.25f, 1), 19);
+}
+
+TEST(PaintGeometry, TheBorderSplitsIntoItsBandsOutermostFirst)
+{
+    const scene::Color grey = scene::rgb(128, 128, 128), white = scene::rgb(255, 255, 255);
+    const scene::Color dark = scene::rgb(64, 64, 64), light = scene::rgb(212, 208, 200);
+    using Bands = std::vector<view::BorderBand>;
+    EXPECT_EQ(view::pictureBorderBands(2), (Bands{{0, 1, grey, white}, {1, 1, dark, light}}));
+    EXPECT_EQ(view::pictureBorderBands(5), (Bands{{0, 2, grey, white}, {2, 3, dark, light}}));
+    EXPECT_EQ(view::pictureBorderBands(1), (Bands{{0, 1, grey, white}}));
+}
+
+// The ring is the disc the eraser clears: centred where an erase segment's
+// end lands, as wide as its stroke, its bands whole device pixels that never
+// fill more than half the disc, even in a tiny window.
+TEST(EraserRing, IsTheClearedDiscWithBandsThatFitInside)
+{
+    struct Case {
+        double scale, dpr;
+        int widthPx;
+        double diameter, dark, light;
+    };
+    const Case cases[] = {
+        {1, 1, 15, 15, 2, 1},  // thin eraser at the design size
+        {1, 2, 15, 15, 2, 1},  // a dense screen: bands of 4 and 2 device pixels
+        {2, 1, 30, 60, 4, 2},  // twice the size
+        {0.1, 1, 15, 2, 0.5, 0.5},
+    };
+    for (const Case& c : cases) {
+        const view::DeviceMap device(view::Viewport(c.scale, 0, 0), c.dpr);
+        const view::EraserRing r = view::eraserRing(1500, 1500, c.widthPx, device);
+        const int width = device.strokeWidth(c.widthPx);
+        EXPECT_DOUBLE_EQ(r.diameter, width / c.dpr) << c.scale << " x " << c.dpr;
+        EXPECT_DOUBLE_EQ((r.left + r.diameter / 2) * c.dpr,
+                         view::DeviceMap::strokeCentre(device.xToDevice(1500), width))
+            << c.scale << " x " << c.dpr;
+        EXPECT_DOUBLE_EQ(r.darkBand, c.dark) << c.scale << " x " << c.dpr;
+        EXPECT_DOUBLE_EQ(r.lightBand, c.light) << c.scale << " x " << c.dpr;
+        EXPECT_LE(r.darkBand + r.lightBand, r.diameter / 2) << c.scale << " x " << c.dpr;
+    }
+}
+
+}  // namespace
