@@ -14,7 +14,7 @@ fi
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json" >&2; exit 2; }
 
 jobs=${TIDY_JOBS:-6}
-mapfile -t files < <(git ls-files 'scene/*.cpp' 'flow/*.cpp' 'deal/*.cpp' 'pen/*.cpp' 'lesson/*.cpp' \
+mapfile -t files < <(git ls-files 'scene/*.cpp' 'flow/*.cpp' 'deal/*.cpp' 'pen/*.cpp' 'lesson/*.cpp' 'view/*.cpp' \
                                   'ui/*.cpp' 'app/*.cpp')
 if printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 1 clang-tidy -p "$build" --quiet 2>/dev/null; then
   echo "clang-tidy: no findings in ${#files[@]} files."
