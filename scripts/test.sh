@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test twice: once in a
 # normal build with warnings as errors, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then checks the Debian package. `--quick` skips
-# the sanitizer build and the package check.
+# UndefinedBehaviorSanitizer, then checks the Debian package and the browser
+# edition. `--quick` skips the sanitizer build and the package check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
