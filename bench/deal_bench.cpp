@@ -267,10 +267,10 @@ Lateness kernelWakeLatencyMs()
     constexpr int kWaits = 200;
     for (int i = 0; i < kWaits; ++i) {
         const std::int64_t deadline = (steadyNanoseconds() / 1'000'000 + 10) * 1'000'000;
-        itimerspec spec{};
-        spec.it_value.tv_sec = static_cast<time_t>(deadline / 1'000'000'000);
-        spec.it_value.tv_nsec = static_cast<long>(deadline % 1'000'000'000);
-        timerfd_settime(fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+        itimerspec expiry{};
+        expiry.it_value.tv_sec = static_cast<time_t>(deadline / 1'000'000'000);
+        expiry.it_value.tv_nsec = static_cast<long>(deadline % 1'000'000'000);
+        timerfd_settime(fd, TFD_TIMER_ABSTIME, &expiry, nullptr);
         pollfd p{fd, POLLIN, 0};
         poll(&p, 1, -1);
         std::uint64_t expiries = 0;

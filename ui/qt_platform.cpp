@@ -89,12 +89,12 @@ public:
     void arm(std::optional<std::int64_t> at)
     {
         armed_ = at;
-        itimerspec spec{};
+        itimerspec expiry{};
         if (at) {
-            spec.it_value.tv_sec = static_cast<time_t>(*at / 1'000'000'000);
-            spec.it_value.tv_nsec = static_cast<long>(*at % 1'000'000'000);
+            expiry.it_value.tv_sec = static_cast<time_t>(*at / 1'000'000'000);
+            expiry.it_value.tv_nsec = static_cast<long>(*at % 1'000'000'000);
         }
-        timerfd_settime(fd_, at ? TFD_TIMER_ABSTIME : 0, &spec, nullptr);
+        timerfd_settime(fd_, at ? TFD_TIMER_ABSTIME : 0, &expiry, nullptr);
     }
 
     // Notes that the timer has expired by itself (one-shot: nothing to do).
