@@ -136,6 +136,20 @@ void addButton(std::vector<LayoutEntry>& c, std::string_view name, Twips l, Twip
              .left = l, .top = t, .width = w, .height = h, .caption = std::string(caption), .font = font}});
 }
 
+// A deal's number-line box: white on the window's green, in the row of buttons.
+void addNumberLineBox(std::vector<LayoutEntry>& c, std::string_view name, Twips left)
+{
+    c.push_back({.name = name,
+                 .kind = Kind::CheckBox,
+                 .props = {.left = left,
+                           .top = 360,
+                           .width = 855,
+                           .height = 255,
+                           .caption = "数直線",
+                           .foreColor = kWhite,
+                           .backColor = kDarkGreen}});
+}
+
 // The window, its title and the lesson buttons and boxes.
 void addTitleAndLessonControls(std::vector<LayoutEntry>& c)
 {
@@ -158,26 +172,10 @@ void addTitleAndLessonControls(std::vector<LayoutEntry>& c)
     addButton(c, "Command5", 4200, 120, 1215, 495, "初期画面", pt(12));
     addButton(c, "Command1", 5520, 120, 1335, 495, "スタート", pt(14.25f));
     addButton(c, "Command3", 7320, 120, 1215, 495, "３個ずつ", pt(12));
-    c.push_back({.name = "Check1",
-                 .kind = Kind::CheckBox,
-                 .props = {.left = 8640,
-                           .top = 360,
-                           .width = 855,
-                           .height = 255,
-                           .caption = "数直線",
-                           .foreColor = kWhite,
-                           .backColor = kDarkGreen}});
+    addNumberLineBox(c, "Check1", 8640);
     addButton(c, "Command6", 9480, 200, 495, 420, "次", pt(12));
     addButton(c, "Command4", 10320, 120, 1215, 495, "５個ずつ", pt(12));
-    c.push_back({.name = "Check2",
-                 .kind = Kind::CheckBox,
-                 .props = {.left = 11640,
-                           .top = 360,
-                           .width = 855,
-                           .height = 255,
-                           .caption = "数直線",
-                           .foreColor = kWhite,
-                           .backColor = kDarkGreen}});
+    addNumberLineBox(c, "Check2", 11640);
     addButton(c, "Command7", 12480, 200, 735, 420, "対応", pt(12));
 }
 
