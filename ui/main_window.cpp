@@ -194,13 +194,9 @@ void MainWindow::paintEvent(QPaintEvent* event) noexcept
     QPainter p(this);
     const QRect dirty = event->rect();
     const scene::Object& form = lesson_.scene.form1;
-    p.fillRect(dirty, form.hasBackColor() ? toQColor(form.backColor()) : QColor(0, 128, 0));
+    const QColor background = form.hasBackColor() ? toQColor(form.backColor()) : QColor(0, 128, 0);
     const PaintContext context{viewport_, devicePixelRatioF(), static_cast<double>(logicalDpiY()), &artwork_};
-    for (const scene::Object* o : formPaintOrder_) {
-        if (!o->visible()) continue;
-        if (!repaintRect(o->paintBounds(), viewport_).intersects(dirty)) continue;
-        paintObject(p, *o, context);
-    }
+    paintObjects(p, dirty, background, formPaintOrder_, context);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -145,14 +145,15 @@ const std::vector<const scene::Object*>& PictureArea::paintOrder()
 void PictureArea::objectChanged(const scene::Object& object, scene::Property what, const scene::Rect& before)
 {
     const auto& order = paintOrder();
+    const PaintContext context = paintContext();
     if (what == scene::Property::Geometry) {
-        layer_.markMoving(object, before, order, paintContext(), steadyMs());
+        layer_.markMoving(object, before, order, context, steadyMs());
         // One timer for a whole run of moves, not one per frame.
         if (!settleTimer_.isActive()) settleTimer_.start(static_cast<int>(SceneLayer::kSettleMs));
     } else {
-        const view::Viewport local(scale_, 0, 0);
-        const QRect dirty = repaintRect(before, local).united(repaintRect(object.paintBounds(), local));
-        layer_.refresh(object, dirty, order, paintContext());
+        const QRect dirty =
+            repaintRect(before, context.map).united(repaintRect(object.paintBounds(), context.map));
+        layer_.refresh(object, dirty, order, context);
     }
     objectMoved(before, object.paintBounds());
 }
@@ -169,16 +170,11 @@ void PictureArea::settleLayer()
     layer_.prepare(paintOrder(), background(), paintContext());
 }
 
-void PictureArea::repaintAll()
-{
-    layer_.invalidate();
-    update();
-}
-
 void PictureArea::setLayerEnabled(bool enabled)
 {
     layerEnabled_ = enabled;
-    repaintAll();
+    layer_.invalidate();
+    update();
 }
 
 PaintContext PictureArea::paintContext() const

@@ -34,8 +34,6 @@ public:
     // redraws the ink once.
     void place(const QRect& geometry, double scale);
 
-    // Border width in logical pixels (2 design pixels, scaled, at least 1).
-    int borderWidth() const { return border_; }
     // Twips of the interior to this widget's logical pixels.
     view::Viewport interiorMap() const
     {
@@ -65,11 +63,8 @@ public:
     const InkLayer& inkLayer() const { return ink_; }
     // The layer of what does not move (for tests and benchmarks).
     const SceneLayer& sceneLayer() const { return layer_; }
-    // Repaints everything, the layer of what does not move included: for a
-    // change that painting reads from outside the scene (colours, artwork).
-    void repaintAll();
     // Without the layer every repaint paints every object it meets (for
-    // tests and benchmarks that compare; on by default).
+    // tests that compare; on by default). Repaints everything.
     void setLayerEnabled(bool enabled);
 
 protected:
