@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/scaled_style.h"
 
+#include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
 #include <array>
@@ -69,6 +70,44 @@ QRect ScaledStyle::subControlRect(ComplexControl control, const QStyleOptionComp
     const int top = std::min(scaled(design.top() - box.top()), spare);
     const int bottom = std::min(scaled(box.bottom() - design.bottom()), spare);
     return QRect(QPoint(box.left() + left, box.top() + top), QPoint(arrowLeft - 1, box.bottom() - bottom));
+}
+
+void ScaledStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    // The style marks a focused button only with a faint edge.
+    if (element == CE_PushButton && option != nullptr && (option->state & State_HasFocus) &&
+        (option->state & State_KeyboardFocusChange)) {
+        const int inset = std::max(1, scaled(3));
+        drawFocusFrame(painter, option->rect.adjusted(inset, inset, -inset, -inset),
+                       option->palette.color(QPalette::ButtonText));
+    }
+}
+
+void ScaledStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const
+{
+    // Shown only once the keyboard has moved the focus, as the style does.
+    if (element == PE_FrameFocusRect && option != nullptr && (option->state & State_KeyboardFocusChange)) {
+        drawFocusFrame(painter, option->rect, option->palette.color(QPalette::WindowText));
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ScaledStyle::drawFocusFrame(QPainter* painter, const QRect& rect, const QColor& color) const
+{
+    const int width = std::max(1, scaled(1));
+    QPen pen(color, width, Qt::DotLine);
+    pen.setCapStyle(Qt::FlatCap);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    const double half = width / 2.0;
+    painter->drawRect(QRectF(rect).adjusted(half, half, -half, -half));
+    painter->restore();
 }
 
 int ScaledStyle::scaled(int designPixels) const

@@ -23,9 +23,17 @@ public:
                     const QWidget* widget = nullptr) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                          const QWidget* widget = nullptr) const override;
+    // A control that Tab has given the focus shows a dotted frame in its
+    // text colour that grows with the window, plain on a projector: inside
+    // a button, around the caption of a tick box or a radio button.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
 
 private:
     int scaled(int designPixels) const;  // rounded to whole pixels
+    void drawFocusFrame(QPainter* painter, const QRect& rect, const QColor& color) const;
 
     double scale_ = 1.0;
 };

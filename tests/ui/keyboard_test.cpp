@@ -175,6 +175,41 @@ TEST_F(KeyboardTest, TabShowsTheFocusAndOnlyThenSpacePresses)
     EXPECT_EQ(presses, before + 1);
 }
 
+// Dark pixels along the row `inset` pixels inside the top of `widget`.
+int darkPixelsInRow(QWidget* widget, int inset)
+{
+    const QImage img = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int y = static_cast<int>(std::lround(inset * img.devicePixelRatio()));
+    int dark = 0;
+    for (int x = y; x < img.width() - y; ++x) dark += qGray(img.pixel(x, y)) < 64 ? 1 : 0;
+    return dark;
+}
+
+// The tabbed-to button shows a dotted frame inside its edge, as wide as the
+// window's scale; a button that has the focus from a click shows none.
+TEST_F(KeyboardTest, TheFocusFrameIsPlainAtEveryScale)
+{
+    for (const QSize size : {QSize(1024, 687), QSize(2048, 1374)}) {
+        resizeTo(size.width(), size.height());
+        QWidget* start = widget(s.command1);
+        start->setFocus(Qt::MouseFocusReason);
+        window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        start->repaint();
+        const int inset = static_cast<int>(std::lround(3 * start->width() / (1335.0 / 15)));
+        EXPECT_EQ(darkPixelsInRow(start, inset), 0) << size.width() << ": a frame without Tab";
+        window->setFocus();
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), start);
+        start->repaint();
+        const int dots = darkPixelsInRow(start, inset);
+        EXPECT_GT(dots, start->width() / 4) << size.width() << ": the dotted frame";
+        EXPECT_LT(dots, start->width() * 3 / 4) << size.width() << ": the frame is dotted";
+        if (size.width() > 1024) {
+            EXPECT_EQ(darkPixelsInRow(start, inset + 1), dots) << "two pixels wide at twice the size";
+        }
+    }
+}
+
 TEST_F(KeyboardTest, TheWheelNeverStepsTheSpeed)
 {
     QComboBox* combo = speedBox();
