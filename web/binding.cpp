@@ -63,8 +63,6 @@ enum EventType {
     kRedo = 8,
 };
 
-constexpr int kRepaintMargin = 2;
-
 int cssColor(scene::Color c)
 {
     return (scene::redOf(c) << 16) | (scene::greenOf(c) << 8) | scene::blueOf(c);
@@ -156,7 +154,7 @@ public:
         std::vector<int> out;
         const auto consider = [&](const scene::Object& o) {
             if (!o.visible()) return;
-            const view::IntRect r = mapOf(o).covering(o.paintBounds(), kRepaintMargin);
+            const view::IntRect r = mapOf(o).repaintBox(o.paintBounds());
             if (r.left < dirty.left + dirty.width && dirty.left < r.left + r.width &&
                 r.top < dirty.top + dirty.height && dirty.top < r.top + r.height) {
                 out.push_back(idOf(o));
@@ -191,7 +189,7 @@ public:
         }
         const int container = o.container() == scene::Container::Gamen ? 1 : 0;
         for (const scene::Rect& r : {before, o.paintBounds()}) {
-            const view::IntRect d = mapOf(o).covering(r, kRepaintMargin);
+            const view::IntRect d = mapOf(o).repaintBox(r);
             ichiji_dirty(container, d.left, d.top, d.width, d.height);
         }
     }
