@@ -16,8 +16,6 @@ namespace ui {
 
 namespace {
 
-constexpr int kRepaintMargin = 2;
-
 // A circle or line with no border colour of its own uses the window-text
 // colour, black.
 QColor borderColorOf(const scene::Object& o)
@@ -112,7 +110,7 @@ int paintObjects(QPainter& painter, const QRect& dirty, std::span<const scene::O
 
 QRect repaintRect(const scene::Rect& paintBounds, const view::Viewport& map)
 {
-    const view::IntRect r = map.covering(paintBounds, kRepaintMargin);
+    const view::IntRect r = map.repaintBox(paintBounds);
     return {r.left, r.top, r.width, r.height};
 }
 

@@ -20,6 +20,10 @@ inline constexpr int kDesignHeight = static_cast<int>(scene::kClientHeight / sce
 // divides by zero however small the client area becomes.
 inline constexpr double kMinScale = 0.05;
 
+// Pixels a repaint box spares around an object's paint bounds, so that its
+// antialiased edges are repainted too.
+inline constexpr int kRepaintMargin = 2;
+
 // A box in logical pixels (fractional until snapped).
 struct PixelRect {
     double left = 0;
@@ -80,6 +84,9 @@ public:
     // The whole-pixel box that covers `r` with `margin` pixels to spare on
     // every side (a repaint rectangle that antialiasing cannot escape).
     IntRect covering(const scene::Rect& r, int margin) const;
+    // The box to repaint when an object with `paintBounds` changes: covering
+    // with kRepaintMargin to spare.
+    IntRect repaintBox(const scene::Rect& paintBounds) const { return covering(paintBounds, kRepaintMargin); }
 
     friend bool operator==(const Viewport&, const Viewport&) = default;
 

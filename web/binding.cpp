@@ -63,8 +63,6 @@ enum EventType {
     kRedo = 8,
 };
 
-constexpr int kRepaintMargin = 2;
-
 int cssColor(scene::Color c)
 {
     return (scene::redOf(c) << 16) | (scene::greenOf(c) << 8) | scene::blueOf(c);
@@ -105,7 +103,12 @@ class View final : public scene::SceneObserver, public pen::InkObserver {
 public:
     View() : platform_([this] { return dispatchOne(); }, [] { ichiji_paint(); }), lesson_(platform_)
     {
-        for (scene::Object* o : lesson_.scene.allObjects()) idOf(*o);
+        for (scene::Object* o : lesson_.scene.allObjects()) {
+            idOf(*o);
+            // Objects made at run time join the picture area, never the window.
+            if (o->container() == scene::Container::Form && scene::isSceneObjectKind(o->kind()))
+                formScene_.push_back(o);
+        }
         lesson_.scene.setObserver(this);
         lesson_.ink.setObserver(this);
     }
@@ -126,9 +129,9 @@ public:
     int border() const { return border_; }
     const view::IntRect& gamenRect() const { return gamenRect_; }
     view::Viewport interiorMap() const { return {viewport_.scale(), 0, 0}; }
-    const view::Viewport& mapOf(const scene::Object& o) const
+    view::Viewport mapOf(const scene::Object& o) const
     {
-        return o.container() == scene::Container::Gamen ? interior_ : viewport_;
+        return o.container() == scene::Container::Gamen ? interiorMap() : viewport_;
     }
 
     int idOf(const scene::Object& o)
@@ -156,7 +159,7 @@ public:
         std::vector<int> out;
         const auto consider = [&](const scene::Object& o) {
             if (!o.visible()) return;
-            const view::IntRect r = mapOf(o).covering(o.paintBounds(), kRepaintMargin);
+            const view::IntRect r = mapOf(o).repaintBox(o.paintBounds());
             if (r.left < dirty.left + dirty.width && dirty.left < r.left + r.width &&
                 r.top < dirty.top + dirty.height && dirty.top < r.top + r.height) {
                 out.push_back(idOf(o));
@@ -168,10 +171,7 @@ public:
                 if (o != &lesson_.scene.shape3) consider(*o);
             }
         } else {
-            for (const scene::Object* o : lesson_.scene.allObjects()) {
-                if (o->container() == scene::Container::Form && scene::isSceneObjectKind(o->kind()))
-                    consider(*o);
-            }
+            for (const scene::Object* o : formScene_) consider(*o);
         }
         return out;
     }
@@ -191,7 +191,7 @@ public:
         }
         const int container = o.container() == scene::Container::Gamen ? 1 : 0;
         for (const scene::Rect& r : {before, o.paintBounds()}) {
-            const view::IntRect d = mapOf(o).covering(r, kRepaintMargin);
+            const view::IntRect d = mapOf(o).repaintBox(r);
             ichiji_dirty(container, d.left, d.top, d.width, d.height);
         }
     }
@@ -222,7 +222,6 @@ private:
         const double scale = viewport_.scale();
         border_ = view::pictureBorderPixels(scale);
         gamenRect_ = viewport_.toWholePixels(lesson_.scene.gamen.box());
-        interior_ = interiorMap();
         ichiji_relayout();
         inkReset();
     }
@@ -291,8 +290,9 @@ private:
     lesson::Lesson lesson_;
     std::vector<scene::Object*> objects_;
     std::unordered_map<const scene::Object*, int> ids_;
+    // The window's scene objects, in the order they were made.
+    std::vector<const scene::Object*> formScene_;
     view::Viewport viewport_;
-    view::Viewport interior_;
     view::IntRect gamenRect_;
     double dpr_ = 1;
     int border_ = 2;

@@ -36,20 +36,22 @@
   var ended = false;
   var built = false;
   var els = [];        // element of each control id
+  var gamenId = -1;    // the picture area's id
   var kinds = [];
   var tabOrder = [];
   var dirtyRects = [[], []];
   var art = {};        // picture name -> decoded image
   var artCache = {};   // "name w h" -> canvas at device size
-  var face = '';
-  var scale = 1, dpr = 1;
+  var family = '';    // the design face and its fallbacks, as CSS
+  var dpr = 1;
   var frame = [0, 0, 0, 0, 2];  // picture area: left, top, width, height, border
   var root, formCanvas, formCtx, gamenDiv, frameCanvas, picCanvas, picCtx, inkCanvas, inkCtx;
   var cursorCanvas, cursorCtx, cursorDirty = false;
   var combo = null;    // the speed box's parts
-  // Figures for the benchmarks: painting, and how long input waited in the
-  // queue before its handler ran (the last thousand events).
-  var stats = { frames: 0, busyMs: 0, eventWaits: [] };
+  // Figures for the benchmarks: how long input waited in the queue before
+  // its handler ran (the last thousand events), and when the page first
+  // painted.
+  var stats = { eventWaits: [] };
   var channel = new MessageChannel();
   var channelWake = null;
   channel.port1.onmessage = function () {
@@ -64,12 +66,8 @@
   function ints(n) { var p = scratch() >> 2; return HEAP32.subarray(p, p + n); }
   function doubles(n) { var p = scratch() >> 3; return HEAPF64.subarray(p, p + n); }
 
-  function fontFamily() {
-    var faces = [face].concat(FALLBACK_FACES).map(function (f) { return '"' + f + '"'; });
-    return faces.join(', ') + ', sans-serif';
-  }
   function cssFont(px) {
-    return (px < 0 ? 'bold ' : '') + Math.abs(px) + 'px ' + fontFamily();
+    return (px < 0 ? 'bold ' : '') + Math.abs(px) + 'px ' + family;
   }
 
   // --- the event queue: listeners only add to it ---
@@ -169,7 +167,8 @@
 
   function build() {
     root = document.getElementById('form');
-    face = str(M['_ichiji_design_face']());
+    var faces = [str(M['_ichiji_design_face']())].concat(FALLBACK_FACES);
+    family = faces.map(function (f) { return '"' + f + '"'; }).join(', ') + ', sans-serif';
     formCanvas = el('canvas', 'form-canvas', root);
     formCtx = formCanvas.getContext('2d');
     gamenDiv = el('div', 'gamen', root);
@@ -203,6 +202,7 @@
         e = buildCombo(id, parent);
       } else if (kind === KIND.Picture) {
         e = gamenDiv;
+        gamenId = id;
       }
       if (!e) continue;
       if (e !== gamenDiv) {
@@ -333,8 +333,7 @@
     if (!built) build();
     var size = front.clientSize();
     dpr = size[2];
-    scale = M['_ichiji_scale']();
-    document.documentElement.style.setProperty('--scale', scale);
+    document.documentElement.style.setProperty('--scale', M['_ichiji_scale']());
     root.style.font = cssFont(M['_ichiji_font_px'](0));
     sizeCanvas(formCanvas, size[0], size[1]);
     M['_ichiji_gamen_frame'](scratch());
@@ -403,7 +402,6 @@
   }
 
   function focusPicture() {
-    var gamenId = els.indexOf(gamenDiv);
     if (gamenId >= 0 && M['_ichiji_shown'](gamenId) === 1) {
       gamenDiv.focus({ preventScroll: true });
     } else if (document.activeElement) {
@@ -443,15 +441,12 @@
   }
 
   function paintDirty() {
-    var started = performance.now();
-    var any = false;
     for (var c = 0; c < 2; ++c) {
       var rects = merged(dirtyRects[c]);
       dirtyRects[c] = [];
-      for (var i = 0; i < rects.length; ++i) { paintRect(c, rects[i]); any = true; }
+      for (var i = 0; i < rects.length; ++i) paintRect(c, rects[i]);
     }
-    if (cursorDirty) { paintCursor(); any = true; }
-    if (any) { stats.frames++; stats.busyMs += performance.now() - started; }
+    if (cursorDirty) paintCursor();
   }
 
   // The eraser's ring, above the ink: a dark band with a light inner edge,
@@ -485,7 +480,7 @@
     ctx.beginPath();
     ctx.rect(l, t, rr - l, rb - t);
     ctx.clip();
-    var backId = container === 1 ? els.indexOf(gamenDiv) : 0;
+    var backId = container === 1 ? gamenId : 0;
     M['_ichiji_colors'](backId, scratch());
     var bg = ints(4);
     ctx.fillStyle = bg[1] >= 0 ? css(bg[1]) : (container === 1 ? '#ffffff' : '#008000');

@@ -131,6 +131,13 @@ TEST(ViewportPixels, CoveringRectHoldsTheBoxWithItsMargin)
     EXPECT_LT(r.width, exact.width + 6);
 }
 
+TEST(ViewportPixels, RepaintBoxCoversThePaintBoundsWithTheSharedMargin)
+{
+    const view::Viewport v(1.875, 3, 0);
+    const scene::Rect bounds{12120.5f, 3240.25f, 1125, 750};
+    EXPECT_EQ(v.repaintBox(bounds), v.covering(bounds, view::kRepaintMargin));
+}
+
 TEST(ViewportPixels, AnotherOriginKeepsTheScale)
 {
     const view::Viewport v(view::Viewport::fit(1536, 1200).scale(), 3, 3);
