@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks the Debian package. Usage: scripts/check-package.sh [--lint]
-#   --lint  builds the .deb twice in fresh folders and requires identical
-#           bytes, makes sure cpack refuses to run without a maintainer,
+#   --lint  builds the .deb twice in fresh folders, under umask 0022 and
+#           0002, and requires identical bytes, makes sure cpack refuses to run without a maintainer,
 #           runs lintian, appstreamcli and desktop-file-validate, and checks
 #           the hardening, the stripped binary and Depends (scripts/test.sh
 #           runs this)
@@ -33,6 +33,7 @@ if [ "$mode" = full ]; then scripts/setup.sh test chroot; fi
 work=$PWD/build-package
 packager="Package Check <package-check@example.org>"
 homepage="https://example.org/ichiji"
+screenshots="https://example.org/ichiji/raw/docs"
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
 fail() { echo "check-package: FAIL: $*" >&2; exit 1; }
@@ -47,16 +48,20 @@ configure() {
 }
 
 mkdir -p "$work"
-step "building the package twice"
-for copy in a b; do
-  configure "$work/$copy" -DICHIJI_PACKAGER="$packager" -DICHIJI_HOMEPAGE="$homepage"
-  cmake --build "$work/$copy" -j "$jobs" >"$work/$copy.build.log" 2>&1 ||
-    { tail -n 40 "$work/$copy.build.log"; fail "build $copy"; }
-  (cd "$work/$copy" && cpack -G DEB >cpack.log 2>&1) || { cat "$work/$copy/cpack.log"; fail "cpack in $copy"; }
+step "building the package twice, under umask 0022 and 0002"
+for copy in a:0022 b:0002; do
+  (
+    umask "${copy#*:}"
+    dir=$work/${copy%:*}
+    configure "$dir" -DICHIJI_PACKAGER="$packager" -DICHIJI_HOMEPAGE="$homepage" \
+      -DICHIJI_SCREENSHOT_BASE="$screenshots"
+    cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1 || { tail -n 40 "$dir.build.log"; fail "build $dir"; }
+    (cd "$dir" && cpack -G DEB >cpack.log 2>&1) || { cat "$dir/cpack.log"; fail "cpack in $dir"; }
+  )
 done
 deb=$(ls "$work"/a/ichiji_*.deb)
 name=$(basename "$deb")
-cmp "$deb" "$work/b/$name" || fail "two builds of one commit gave different packages"
+cmp "$deb" "$work/b/$name" || fail "the builds under umask 0022 and 0002 gave different packages"
 echo "identical: $name ($(stat -c %s "$deb") bytes, sha256 $(sha256sum "$deb" | cut -c1-16)…)"
 
 step "cpack without a maintainer"
