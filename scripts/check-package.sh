@@ -71,6 +71,10 @@ configure "$work/unnamed"
 if (cd "$work/unnamed" && cpack -G DEB >cpack.log 2>&1); then fail "cpack made a package without ICHIJI_PACKAGER"; fi
 grep -q ICHIJI_PACKAGER "$work/unnamed/cpack.log" || fail "cpack's refusal does not name ICHIJI_PACKAGER"
 ls "$work"/unnamed/*.deb >/dev/null 2>&1 && fail "a package was left behind"
+# Configured with no homepage and no screenshot base, the metainfo names neither and is still valid.
+bare_metainfo=$(ls "$work"/unnamed/packaging/*.metainfo.xml)
+grep -qE '<screenshots>|<url type="homepage">' "$bare_metainfo" && fail "the metainfo names a homepage or screenshots nobody set"
+appstreamcli validate --no-net "$bare_metainfo" >/dev/null || fail "appstreamcli on the metainfo without homepage and screenshots"
 rm -rf "$work/unnamed"
 
 step "lintian"
