@@ -1,38 +1,149 @@
 // SPDX-License-Identifier: MIT
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
 namespace app {
 
-Request parseArguments(std::span<const std::string_view> args)
+namespace {
+
+constexpr std::array kOptions = {
+    Option{"-h", "--help", Action::Help, "print this help and exit", "この説明を表示して終了する"},
+    Option{"", "--version", Action::Version, "print the version and exit", "バージョンを表示して終了する"},
+};
+
+constexpr std::array kKeys = {
+    Key{"F11", "switch full screen on and off", "全画面表示に切り替える・元に戻す"},
+    Key{"Esc", "leave full screen", "全画面表示をやめる"},
+    Key{"Ctrl+Z", "take back the last pen stroke, eraser pass or wipe",
+        "最後に書いた線・消しゴム・全消去を取り消す"},
+    Key{"Ctrl+Y, Ctrl+Shift+Z", "bring back what was taken back", "取り消したものをやり直す"},
+};
+
+// The fixed texts of each language.
+struct Texts {
+    std::string_view usage;
+    std::string_view about;
+    std::string_view keysHeading;
+    std::string_view optionsHeading;
+    std::string_view refusedBefore;  // the refused argument goes between these two
+    std::string_view refusedAfter;
+};
+
+constexpr Texts kEnglish = {
+    "Usage: ichiji [-h | --help | --version]\n",
+    "１次方程式の利用: a classroom demonstration of applying linear equations.\n"
+    "Sweets are dealt to a row of children: three each leaves 20 over, five\n"
+    "each falls 8 short, and the class finds the number of children.\n"
+    "Started without arguments, it opens its window.\n",
+    "In the window:\n",
+    "Options:\n",
+    "ichiji: unknown argument '",
+    "' (ichiji takes no arguments; see ichiji --help)",
+};
+
+constexpr Texts kJapanese = {
+    "使い方: ichiji [-h | --help | --version]\n",
+    "中学校数学「１次方程式の利用」の授業用教材です。\n"
+    "子どもにお菓子を１人３個ずつ配ると20個余り、１人５個ずつ配ると8個足りない場面を、\n"
+    "お菓子を１個ずつ動かして見せ、子どもの人数を考えます。\n"
+    "引数を付けずに起動するとウィンドウが開きます。\n",
+    "ウィンドウでのキー:\n",
+    "オプション:\n",
+    "ichiji: 引数 '",
+    "' は使えません（ichiji は引数を取りません。ichiji --help を参照）",
+};
+
+const Texts& texts(Language language)
+{
+    return language == Language::Japanese ? kJapanese : kEnglish;
+}
+
+std::string_view inLanguage(Language language, std::string_view english, std::string_view japanese)
+{
+    return language == Language::Japanese ? japanese : english;
+}
+
+std::string optionLabel(const Option& option)
+{
+    return option.shortName.empty() ? "    " + std::string(option.longName)
+                                    : std::string(option.shortName) + ", " + std::string(option.longName);
+}
+
+// "  <label>  <text>" lines with the texts in one column.
+template <typename Row, typename Label>
+void appendColumns(std::string& out, std::span<const Row> rows, Language language, Label label)
+{
+    std::size_t width = 0;
+    for (const Row& row : rows) width = std::max(width, label(row).size());
+    for (const Row& row : rows) {
+        const std::string name = label(row);
+        out += "  " + name + std::string(width - name.size() + 2, ' ');
+        out += inLanguage(language, row.english, row.japanese);
+        out += '\n';
+    }
+}
+
+bool namesJapanese(std::string_view locale)
+{
+    return locale.starts_with("ja") &&
+           (locale.size() == 2 || locale[2] == '_' || locale[2] == '.' || locale[2] == '@');
+}
+
+}  // namespace
+
+std::span<const Option> options()
+{
+    return kOptions;
+}
+
+std::span<const Key> keys()
+{
+    return kKeys;
+}
+
+Language messageLanguage(const char* lcAll, const char* lcMessages, const char* lang)
+{
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (value != nullptr && *value != '\0')
+            return namesJapanese(value) ? Language::Japanese : Language::English;
+    }
+    return Language::English;
+}
+
+Language environmentLanguage()
+{
+    return messageLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+Request parseArguments(std::span<const std::string_view> args, Language language)
 {
     Request request;
     for (const std::string_view arg : args) {
-        if (arg == "--help") {
-            request.action = Action::Help;
-        } else if (arg == "--version") {
-            if (request.action != Action::Help) request.action = Action::Version;
-        } else {
-            return {Action::Refuse, "ichiji: unknown argument '" + std::string(arg) +
-                                        "' (ichiji takes no arguments; see ichiji --help)"};
+        const auto* option = std::find_if(kOptions.begin(), kOptions.end(), [arg](const Option& o) {
+            return arg == o.longName || (!o.shortName.empty() && arg == o.shortName);
+        });
+        if (option == kOptions.end()) {
+            const Texts& t = texts(language);
+            return {Action::Refuse,
+                    std::string(t.refusedBefore) + std::string(arg) + std::string(t.refusedAfter)};
         }
+        if (request.action != Action::Help) request.action = option->action;
     }
     return request;
 }
 
-std::string helpText()
+std::string helpText(Language language)
 {
-    return "Usage: ichiji [--help | --version]\n"
-           "\n"
-           "１次方程式の利用: a classroom demonstration of applying linear equations.\n"
-           "63 sweets are dealt to a row of children, three each and then five each,\n"
-           "so that the class finds the number of children.\n"
-           "授業で１次方程式の利用を示す教材です。引数なしで起動します。\n"
-           "\n"
-           "In the window: F11 switches full screen on and off, Esc leaves it;\n"
-           "Ctrl+Z and Ctrl+Y undo and redo the pen's ink.\n"
-           "\n"
-           "  --help     print this help and exit\n"
-           "  --version  print the version and exit\n";
+    const Texts& t = texts(language);
+    std::string out = std::string(t.usage) + "\n" + std::string(t.about) + "\n" + std::string(t.keysHeading);
+    appendColumns<Key>(out, kKeys, language, [](const Key& k) { return std::string(k.names); });
+    out += "\n";
+    out += t.optionsHeading;
+    appendColumns<Option>(out, kOptions, language, optionLabel);
+    return out;
 }
 
 std::string versionText()

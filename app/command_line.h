@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The program's command line: no argument starts the lesson, `--help` and
-// `--version` print and end, anything else is refused. Plain C++, so it is
-// read before the toolkit (and any display) is touched.
+// The program's command line: no argument starts the lesson, `-h`/`--help`
+// and `--version` print and end, anything else is refused. Help and refusals
+// are in Japanese under a Japanese locale, in English otherwise. Plain C++,
+// so it is read before the toolkit (and any display) is touched.
 #pragma once
 
 #include <span>
@@ -12,19 +13,50 @@ namespace app {
 
 enum class Action { Run, Help, Version, Refuse };
 
+enum class Language { English, Japanese };
+
+// One option of the command line, with its help line in both languages.
+// The manual pages list the same options; a test holds them to this table.
+struct Option {
+    std::string_view shortName;  // "" when there is none
+    std::string_view longName;
+    Action action;
+    std::string_view english;
+    std::string_view japanese;
+};
+std::span<const Option> options();
+
+// One key the window understands, as --help and the manual pages list it.
+struct Key {
+    std::string_view names;  // "Ctrl+Y, Ctrl+Shift+Z"
+    std::string_view english;
+    std::string_view japanese;
+};
+std::span<const Key> keys();
+
+// The language of messages by the usual precedence: the first of LC_ALL,
+// LC_MESSAGES and LANG that is set and not empty decides (nullptr = unset).
+// Japanese when it names the language "ja" ("ja", "ja_JP.UTF-8", "ja.eucJP",
+// "ja_JP@x"); English for anything else, "C" and none at all included.
+Language messageLanguage(const char* lcAll, const char* lcMessages, const char* lang);
+
+// messageLanguage() of this process's environment.
+Language environmentLanguage();
+
 struct Request {
     Action action = Action::Run;
     // For Refuse: the one-line message for standard error, without newline.
     std::string message;
 };
 
-// Reads the arguments after the program name. Only "--help" and "--version"
+// Reads the arguments after the program name. Only the options of options()
 // are accepted (help wins when both are given); the first other argument
-// makes the whole command line a Refuse.
-Request parseArguments(std::span<const std::string_view> args);
+// makes the whole command line a Refuse, its message in `language`.
+Request parseArguments(std::span<const std::string_view> args, Language language);
 
-// The text `--help` prints, ending with a newline.
-std::string helpText();
+// The text `--help` prints, ending with a newline: usage, what the program
+// is, the keys and the options.
+std::string helpText(Language language);
 
 // The text `--version` prints: "ichiji <version>" and the licence line.
 std::string versionText();

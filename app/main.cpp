@@ -15,10 +15,11 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const app::Request request = app::parseArguments(args);
+    const app::Language language = app::environmentLanguage();
+    const app::Request request = app::parseArguments(args, language);
     switch (request.action) {
         case app::Action::Help:
-            std::fputs(app::helpText().c_str(), stdout);
+            std::fputs(app::helpText(language).c_str(), stdout);
             return app::kExitOk;
         case app::Action::Version:
             std::fputs(app::versionText().c_str(), stdout);

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks the Debian package. Usage: scripts/check-package.sh [--lint]
-#   --lint  builds the .deb twice in fresh folders and requires identical
-#           bytes, makes sure cpack refuses to run without a maintainer,
-#           runs lintian, appstreamcli and desktop-file-validate, and checks
-#           the hardening, the stripped binary and Depends (scripts/test.sh
-#           runs this)
+#   --lint  builds the .deb twice in fresh folders, under umask 0022 and
+#           0002, and requires identical bytes, makes sure cpack refuses to
+#           run without a maintainer, runs lintian, appstreamcli and
+#           desktop-file-validate, and checks the hardening, the stripped
+#           binary, Depends, the Japanese help and man page and the
+#           metainfo's screenshots and release notes (scripts/test.sh runs this)
 #   (none)  all that, then installs the package into a fresh Debian 12 root
-#           made with debootstrap (this downloads Debian packages), starts
-#           the installed program there under Xvfb, compares its screenshot
+#           made with debootstrap (this downloads Debian packages), checks
+#           the installed help and, with man-db installed there, both man
+#           pages, starts the program under Xvfb, compares its screenshot
 #           with the same program's on this machine and with boxes in place
 #           of Japanese, quits it, and purges the package.
 # DEBIAN_MIRROR overrides the mirror taken from this machine's apt sources;
@@ -33,6 +35,7 @@ if [ "$mode" = full ]; then scripts/setup.sh test chroot; fi
 work=$PWD/build-package
 packager="Package Check <package-check@example.org>"
 homepage="https://example.org/ichiji"
+screenshots="https://example.org/ichiji/raw/docs"
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
 fail() { echo "check-package: FAIL: $*" >&2; exit 1; }
@@ -47,16 +50,20 @@ configure() {
 }
 
 mkdir -p "$work"
-step "building the package twice"
-for copy in a b; do
-  configure "$work/$copy" -DICHIJI_PACKAGER="$packager" -DICHIJI_HOMEPAGE="$homepage"
-  cmake --build "$work/$copy" -j "$jobs" >"$work/$copy.build.log" 2>&1 ||
-    { tail -n 40 "$work/$copy.build.log"; fail "build $copy"; }
-  (cd "$work/$copy" && cpack -G DEB >cpack.log 2>&1) || { cat "$work/$copy/cpack.log"; fail "cpack in $copy"; }
+step "building the package twice, under umask 0022 and 0002"
+for copy in a:0022 b:0002; do
+  (
+    umask "${copy#*:}"
+    dir=$work/${copy%:*}
+    configure "$dir" -DICHIJI_PACKAGER="$packager" -DICHIJI_HOMEPAGE="$homepage" \
+      -DICHIJI_SCREENSHOT_BASE="$screenshots"
+    cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1 || { tail -n 40 "$dir.build.log"; fail "build $dir"; }
+    (cd "$dir" && cpack -G DEB >cpack.log 2>&1) || { cat "$dir/cpack.log"; fail "cpack in $dir"; }
+  )
 done
 deb=$(ls "$work"/a/ichiji_*.deb)
 name=$(basename "$deb")
-cmp "$deb" "$work/b/$name" || fail "two builds of one commit gave different packages"
+cmp "$deb" "$work/b/$name" || fail "the builds under umask 0022 and 0002 gave different packages"
 echo "identical: $name ($(stat -c %s "$deb") bytes, sha256 $(sha256sum "$deb" | cut -c1-16)…)"
 
 step "cpack without a maintainer"
@@ -64,6 +71,10 @@ configure "$work/unnamed"
 if (cd "$work/unnamed" && cpack -G DEB >cpack.log 2>&1); then fail "cpack made a package without ICHIJI_PACKAGER"; fi
 grep -q ICHIJI_PACKAGER "$work/unnamed/cpack.log" || fail "cpack's refusal does not name ICHIJI_PACKAGER"
 ls "$work"/unnamed/*.deb >/dev/null 2>&1 && fail "a package was left behind"
+# Configured with no homepage and no screenshot base, the metainfo names neither and is still valid.
+bare_metainfo=$(ls "$work"/unnamed/packaging/*.metainfo.xml)
+grep -qE '<screenshots>|<url type="homepage">' "$bare_metainfo" && fail "the metainfo names a homepage or screenshots nobody set"
+appstreamcli validate --no-net "$bare_metainfo" >/dev/null || fail "appstreamcli on the metainfo without homepage and screenshots"
 rm -rf "$work/unnamed"
 
 step "lintian"
@@ -79,7 +90,7 @@ bin=$tree/usr/bin/ichiji
 file "$bin" | grep -q ", stripped" || fail "the binary is not stripped"
 readelf -d "$bin" | grep -q BIND_NOW || fail "the binary is not linked with -z now"
 nm -D "$bin" | grep -q '_chk@' || fail "no fortified function in the binary"
-for f in usr/share/man/man1/ichiji.1.gz usr/share/doc/ichiji/changelog.gz usr/share/doc/ichiji/copyright \
+for f in usr/share/man/man1/ichiji.1.gz usr/share/man/ja/man1/ichiji.1.gz usr/share/doc/ichiji/changelog.gz usr/share/doc/ichiji/copyright \
   usr/share/applications/ichiji.desktop usr/share/icons/hicolor/scalable/apps/ichiji.svg \
   usr/share/icons/hicolor/{16x16,32x32,48x48,128x128,256x256}/apps/ichiji.png; do
   [ -s "$tree/$f" ] || fail "missing /$f"
@@ -93,6 +104,10 @@ for p in fonts-ipafont-gothic qt6-translations-l10n libqt6widgets6 libc6; do
 done
 echo "Depends: $depends"
 "$bin" --version | head -n 1
+LANG=ja_JP.UTF-8 "$bin" -h | head -n 1 | grep -q '^使い方: ichiji' || fail "ichiji -h under ja_JP.UTF-8 is not Japanese"
+zcat "$tree/usr/share/man/ja/man1/ichiji.1.gz" | grep -q '^\.SH 名前' || fail "the Japanese man page is not Japanese"
+grep -q "<image>$screenshots/lesson.png</image>" "$metainfo" || fail "the metainfo lacks the screenshots under $screenshots"
+grep -q '<li xml:lang="ja">' "$metainfo" || fail "the metainfo's release notes lack Japanese"
 
 if [ "$mode" = lint ]; then
   echo "Package checks passed (lintian, appstream, reproducible build)."
@@ -135,6 +150,18 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-re
   >"$work/install.log" 2>&1 || { tail -n 30 "$work/install.log"; fail "apt-get install"; }
 echo "installed with its dependencies in $(seconds "$t0") s, $(( $(du -smx "$root" | cut -f1) - before )) MB more"
 in_root dpkg -L ichiji >"$work/files.txt"
+in_root env LANG=ja_JP.UTF-8 ichiji --help | head -n 1 | grep -q '^使い方: ichiji' ||
+  fail "the installed ichiji --help under ja_JP.UTF-8 is not Japanese"
+in_root ichiji -h >/dev/null || fail "the installed ichiji -h did not exit with 0"
+
+step "the man pages (man-db installed in the root for this)"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends man-db \
+  >"$work/man-db.log" 2>&1 || { tail -n 20 "$work/man-db.log"; fail "apt-get install man-db"; }
+in_root env MANWIDTH=80 man -L ja ichiji >"$work/man-ja.txt" 2>&1 || { cat "$work/man-ja.txt"; fail "man -L ja ichiji"; }
+grep -q '^名前' "$work/man-ja.txt" || { cat "$work/man-ja.txt"; fail "man -L ja ichiji did not show the Japanese page"; }
+in_root env MANWIDTH=80 man ichiji >"$work/man-en.txt" 2>&1 || { cat "$work/man-en.txt"; fail "man ichiji"; }
+grep -q '^NAME' "$work/man-en.txt" || fail "man ichiji did not show the English page"
+echo "man -L ja ichiji: $(grep -A1 '^名前' "$work/man-ja.txt" | tail -n 1 | sed 's/^ *//')"
 
 step "starting it under Xvfb"
 display=""

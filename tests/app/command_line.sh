@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The real program's command line, without a display: --help and --version
-# print and end with 0, other arguments are refused with one line and 2, no
+# The real program's command line, without a display: --help (or -h), in
+# the locale's language, and --version print and end with 0, other arguments are refused with one line and 2, no
 # reachable display ends with one line and 1, and a machine without a
 # Japanese font is told so on one line while the program keeps running.
 # Usage: command_line.sh <ichiji> <version> <scratch folder>
@@ -16,16 +16,23 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 bare() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >out 2>err; rc=$?; }
 lines() { wc -l <"$1" | tr -d ' '; }
 
-bare "$program" --help
-[ $rc -eq 0 ] || fail "--help: status $rc"
-grep -q '^Usage: ichiji' out || fail "--help: no usage line"
-[ -s err ] && fail "--help: wrote to stderr: $(cat err)"
+# Help in the locale's language, for -h as for --help.
+for locale in "LC_ALL=C:Usage" "LANG=en_US.UTF-8:Usage" "LANG=ja_JP.UTF-8:使い方" \
+  "LC_MESSAGES=ja_JP.UTF-8:使い方" "LC_ALL=C LANG=ja_JP.UTF-8:Usage"; do
+  for option in --help -h; do
+    # shellcheck disable=SC2086 # the locale is a list of assignments
+    bare env -u LC_ALL -u LC_MESSAGES -u LANG ${locale%:*} "$program" $option
+    [ $rc -eq 0 ] || fail "$option with ${locale%:*}: status $rc"
+    grep -q "^${locale#*:}: ichiji" out || fail "$option with ${locale%:*}: no '${locale#*:}' line: $(head -n 1 out)"
+    [ -s err ] && fail "$option with ${locale%:*}: wrote to stderr: $(cat err)"
+  done
+done
 
 bare "$program" --version
 [ $rc -eq 0 ] || fail "--version: status $rc"
 [ "$(head -n 1 out)" = "ichiji $version" ] || fail "--version: first line '$(head -n 1 out)'"
 
-for args in "-h" "--versions" "lesson.txt" "--help extra" "-platform offscreen"; do
+for args in "-v" "--versions" "lesson.txt" "--help extra" "-platform offscreen"; do
   # shellcheck disable=SC2086 # each case is a list of words
   bare "$program" $args
   [ $rc -eq 2 ] || fail "'$args': status $rc, not 2"

@@ -27,33 +27,93 @@ TEST(CommandLineTest, ArgumentsGiveTheirAction)
         {{"--version", "--help"}, Action::Help, ""},
         {{"--help", "--version"}, Action::Help, ""},
         {{"--help", "--help"}, Action::Help, ""},
-        {{"-h"}, Action::Refuse, "-h"},
+        {{"-h"}, Action::Help, ""},
+        {{"-h", "--version"}, Action::Help, ""},
+        {{"-v"}, Action::Refuse, "-v"},
+        {{"-help"}, Action::Refuse, "-help"},
+        {{"--h"}, Action::Refuse, "--h"},
         {{"--helpme"}, Action::Refuse, "--helpme"},
         {{"--help", "lesson.txt"}, Action::Refuse, "lesson.txt"},
         {{"-platform", "offscreen"}, Action::Refuse, "-platform"},
         {{""}, Action::Refuse, ""},
         {{"--"}, Action::Refuse, "--"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : std::string(c.args.front()));
-        const app::Request r = app::parseArguments(c.args);
-        EXPECT_EQ(r.action, c.action);
-        if (c.action == Action::Refuse) {
-            EXPECT_NE(r.message.find("'" + std::string(c.refused) + "'"), std::string::npos) << r.message;
-            EXPECT_EQ(r.message.find('\n'), std::string::npos) << "one line";
-            EXPECT_EQ(r.message.rfind("ichiji: ", 0), 0u) << r.message;
-        } else {
-            EXPECT_TRUE(r.message.empty());
+    for (const app::Language language : {app::Language::English, app::Language::Japanese}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.args.empty() ? std::string("(none)") : std::string(c.args.front()));
+            const app::Request r = app::parseArguments(c.args, language);
+            EXPECT_EQ(r.action, c.action);
+            if (c.action == Action::Refuse) {
+                EXPECT_NE(r.message.find("'" + std::string(c.refused) + "'"), std::string::npos) << r.message;
+                EXPECT_EQ(r.message.find('\n'), std::string::npos) << "one line";
+                EXPECT_EQ(r.message.rfind("ichiji: ", 0), 0u) << r.message;
+                EXPECT_NE(r.message.find("ichiji --help"), std::string::npos) << r.message;
+            } else {
+                EXPECT_TRUE(r.message.empty());
+            }
         }
     }
 }
 
-TEST(CommandLineTest, HelpNamesBothOptionsAndVersionNamesTheRelease)
+struct LocaleCase {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    app::Language expected;
+};
+
+TEST(CommandLineTest, TheFirstLocaleSetDecidesTheLanguage)
 {
-    const std::string help = app::helpText();
-    EXPECT_EQ(help.rfind("Usage: ichiji", 0), 0u);
-    EXPECT_NE(help.find("--help"), std::string::npos);
-    EXPECT_NE(help.find("--version"), std::string::npos);
+    using enum app::Language;
+    const std::vector<LocaleCase> cases = {
+        {nullptr, nullptr, nullptr, English},
+        {nullptr, nullptr, "ja_JP.UTF-8", Japanese},
+        {nullptr, nullptr, "ja_JP", Japanese},
+        {nullptr, nullptr, "ja", Japanese},
+        {nullptr, nullptr, "ja.eucJP", Japanese},
+        {nullptr, nullptr, "ja_JP@cjknarrow", Japanese},
+        {nullptr, nullptr, "en_US.UTF-8", English},
+        {nullptr, nullptr, "C.UTF-8", English},
+        {nullptr, nullptr, "C", English},
+        {nullptr, nullptr, "jam", English},
+        {nullptr, nullptr, "", English},
+        // LC_MESSAGES comes before LANG, LC_ALL before both.
+        {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", Japanese},
+        {nullptr, "C", "ja_JP.UTF-8", English},
+        {"ja_JP.UTF-8", "C", "en_GB.UTF-8", Japanese},
+        {"C", "ja_JP.UTF-8", "ja_JP.UTF-8", English},
+        {"POSIX", nullptr, "ja_JP.UTF-8", English},
+        // A variable set to nothing counts as unset.
+        {"", "", "ja_JP.UTF-8", Japanese},
+        {"", "en_US.UTF-8", "ja_JP.UTF-8", English},
+        {"", nullptr, "", English},
+    };
+    for (const LocaleCase& c : cases) {
+        auto shown = [](const char* v) {
+            return v == nullptr ? std::string("(unset)") : '"' + std::string(v) + '"';
+        };
+        SCOPED_TRACE("LC_ALL=" + shown(c.lcAll) + " LC_MESSAGES=" + shown(c.lcMessages) +
+                     " LANG=" + shown(c.lang));
+        EXPECT_EQ(app::messageLanguage(c.lcAll, c.lcMessages, c.lang), c.expected);
+    }
+}
+
+TEST(CommandLineTest, HelpIsInItsLanguageAndVersionNamesTheRelease)
+{
+    const std::string english = app::helpText(app::Language::English);
+    const std::string japanese = app::helpText(app::Language::Japanese);
+    EXPECT_EQ(english.rfind("Usage: ichiji", 0), 0u);
+    EXPECT_EQ(japanese.rfind("使い方: ichiji", 0), 0u);
+    EXPECT_EQ(english.find("使い方"), std::string::npos);
+    EXPECT_EQ(japanese.find("Usage"), std::string::npos);
+    for (const std::string& help : {english, japanese}) {
+        EXPECT_EQ(help.back(), '\n');
+        // The class's view of the problem: 20 over, 8 short; the pile's 63 is
+        // no total of it.
+        EXPECT_NE(help.find("20"), std::string::npos);
+        EXPECT_NE(help.find('8'), std::string::npos);
+        EXPECT_EQ(help.find("63"), std::string::npos);
+    }
     EXPECT_EQ(app::versionText().rfind("ichiji " ICHIJI_VERSION "\n", 0), 0u);
 }
 

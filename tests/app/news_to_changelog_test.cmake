@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The Debian changelog made from a two-entry NEWS: versions, dates with the
-# right weekday, semicolons kept, comments dropped, the packager's trailer.
+# right weekday, semicolons kept, comments and the Japanese items dropped, the
+# packager's trailer.
 # cmake -DCONVERTER=<NewsToChangelog.cmake> -DWORK=<folder> -P news_to_changelog_test.cmake
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/NEWS [[
@@ -9,6 +10,9 @@ ichiji 1.1.0 (2027-03-01)
 
   * Second release; a semicolon stays.
     A continued line.
+
+  ja:
+  * ２回目のリリース
 
 ichiji 1.0.0 (2026-12-22)
 
