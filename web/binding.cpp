@@ -4,10 +4,10 @@
 // does all twip and pixel arithmetic with the desktop's viewport, and takes
 // the page's queued input events into the handlers. The page reads objects
 // through the exported getters below and only paints and places elements.
-#include <emscripten.h>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -21,47 +21,12 @@
 #include "view/object_geometry.h"
 #include "view/paint_geometry.h"
 #include "view/viewport.h"
+#include "web/bridge.h"
 #include "web/web_platform.h"
-
-// Provided by the page (library.js). Pixel values are CSS pixels unless named
-// device pixels.
-extern "C" {
-// Fills width, height and device pixel ratio of the page's client area.
-void ichiji_client_size(double* out);
-// A control's property changed (Property as a number); the page syncs it.
-void ichiji_object_changed(int id, int property);
-// A box of a container (0 the window, 1 the picture area's interior) needs
-// painting again.
-void ichiji_dirty(int container, int left, int top, int width, int height);
-// The scale or the client area changed: place and paint everything anew.
-void ichiji_relayout();
-// Repaints what is dirty.
-void ichiji_paint();
-// Ink: one segment in device pixels of the ink canvas; erase clears along it.
-void ichiji_ink_segment(double x1, double y1, double x2, double y2, int width, int color, int erase,
-                        int roundCap);
-void ichiji_ink_clear();
-void ichiji_cursor_changed();
-// Milliseconds of the page's clock (web_platform.cpp).
-std::uint32_t ichiji_ticks();
-// Takes the oldest queued input event: returns its type (0 when none) and
-// fills four numbers; a text event's text goes into `text`.
-int ichiji_next_event(double* out, char* text, int textSize);
-}
 
 namespace {
 
-enum EventType {
-    kNoEvent = 0,
-    kClick = 1,
-    kMouseDown = 2,
-    kMouseMove = 3,
-    kMouseUp = 4,
-    kText = 5,
-    kResize = 6,
-    kUndo = 7,
-    kRedo = 8,
-};
+using web::bridge::Event;
 
 int cssColor(scene::Color c)
 {
@@ -151,6 +116,8 @@ public:
     int count() const { return static_cast<int>(objects_.size()); }
     // The ink's raster is the interior at device resolution.
     view::DeviceMap inkDevice() const { return {interiorMap(), dpr_}; }
+    // The device grid of an object's container canvas.
+    view::DeviceMap deviceOf(const scene::Object& o) const { return {mapOf(o), dpr_}; }
 
     // Visible scene objects of a container whose repaint box meets the dirty
     // box (logical pixels of that container), bottom to top.
@@ -180,7 +147,7 @@ public:
     {
         const int id = idOf(o);
         if (!scene::isSceneObjectKind(o.kind())) {
-            ichiji_object_changed(id, static_cast<int>(what));
+            ichiji_object_changed(id, what);
             return;
         }
         // A hidden object that moves or changes shows nothing new.
@@ -189,10 +156,9 @@ public:
             ichiji_cursor_changed();
             return;
         }
-        const int container = o.container() == scene::Container::Gamen ? 1 : 0;
         for (const scene::Rect& r : {before, o.paintBounds()}) {
             const view::IntRect d = mapOf(o).repaintBox(r);
-            ichiji_dirty(container, d.left, d.top, d.width, d.height);
+            ichiji_dirty(o.container(), d.left, d.top, d.width, d.height);
         }
     }
 
@@ -215,10 +181,10 @@ private:
     // Fits the design into the client area exactly as the desktop window does.
     void layout()
     {
-        double size[3] = {view::kDesignWidth, view::kDesignHeight, 1};
-        ichiji_client_size(size);
-        dpr_ = size[2] > 0 ? size[2] : 1;
-        viewport_ = view::Viewport::fit(size[0], size[1]);
+        web::bridge::ClientSize size{view::kDesignWidth, view::kDesignHeight, 1};
+        ichiji_client_size(&size);
+        dpr_ = size.dpr > 0 ? size.dpr : 1;
+        viewport_ = view::Viewport::fit(size.width, size.height);
         const double scale = viewport_.scale();
         border_ = view::pictureBorderPixels(scale);
         gamenRect_ = viewport_.toWholePixels(lesson_.scene.gamen.box());
@@ -228,44 +194,49 @@ private:
 
     bool dispatchOne()
     {
-        double e[4] = {0, 0, 0, 0};
-        char text[256] = {};
-        const int type = ichiji_next_event(e, text, static_cast<int>(sizeof text));
-        if (type == kNoEvent) return false;
+        web::bridge::QueuedEvent e;
+        if (!ichiji_next_event(&e)) return false;
         scene::Scene& s = lesson_.scene;
-        switch (type) {
-            case kClick:
-                if (scene::Object* o = object(static_cast<int>(e[0]))) {
+        switch (static_cast<Event>(e.type)) {
+            case Event::Click:
+                if (scene::Object* o = object(e.target)) {
                     o->userClick();
                     // The model decides a box's value; the page shows what it decided.
-                    ichiji_object_changed(idOf(*o), static_cast<int>(scene::Property::Value));
+                    ichiji_object_changed(idOf(*o), scene::Property::Value);
                 }
                 break;
-            case kMouseDown:
-            case kMouseMove:
-            case kMouseUp: {
+            case Event::MouseDown:
+            case Event::MouseMove:
+            case Event::MouseUp: {
                 const view::Viewport map = interiorMap();
-                const scene::MouseEvent m{static_cast<std::int16_t>(e[0]), static_cast<std::int16_t>(e[1]),
-                                          map.xToTwips(e[2]), map.yToTwips(e[3])};
-                const auto& handler = type == kMouseDown   ? s.gamen.onMouseDown
-                                      : type == kMouseMove ? s.gamen.onMouseMove
-                                                           : s.gamen.onMouseUp;
+                const scene::MouseEvent m{static_cast<std::int16_t>(e.button),
+                                          static_cast<std::int16_t>(e.shift), map.xToTwips(e.x),
+                                          map.yToTwips(e.y)};
+                const auto type = static_cast<Event>(e.type);
+                const auto& handler = type == Event::MouseDown   ? s.gamen.onMouseDown
+                                      : type == Event::MouseMove ? s.gamen.onMouseMove
+                                                                 : s.gamen.onMouseUp;
                 if (handler) handler(m);
                 break;
             }
-            case kText:
-                if (scene::Object* o = object(static_cast<int>(e[0]))) o->setText(text);
+            case Event::Text:
+                if (scene::Object* o = object(e.target)) {
+                    std::string text(static_cast<std::size_t>(std::max(0, e.textBytes)) + 1, '\0');
+                    ichiji_event_text(text.data(), static_cast<int>(text.size()));
+                    text.resize(text.size() - 1);
+                    o->setText(text);
+                }
                 break;
-            case kResize:
+            case Event::Resize:
                 layout();
                 break;
-            case kUndo:
+            case Event::Undo:
                 lesson_.undoInk();
                 break;
-            case kRedo:
+            case Event::Redo:
                 lesson_.redoInk();
                 break;
-            default:
+            case Event::None:
                 break;
         }
         return true;
@@ -282,8 +253,10 @@ private:
             return view::DeviceMap::strokeCentre(device.yToDevice(t), width);
         };
         const bool erase = action.kind == pen::InkAction::Kind::Erase;
-        ichiji_ink_segment(x(from.x), y(from.y), x(to.x), y(to.y), width, erase ? 0 : cssColor(action.color),
-                           erase ? 1 : 0, width > 1 ? 1 : 0);
+        const web::bridge::InkSegment segment{
+            x(from.x),     y(from.y),        x(to.x), y(to.y), width, erase ? 0 : cssColor(action.color),
+            erase ? 1 : 0, width > 1 ? 1 : 0};
+        ichiji_ink_segment(&segment);
     }
 
     web::WebPlatform platform_;
@@ -314,222 +287,178 @@ int colorOrNone(bool has, scene::Color c)
 
 }  // namespace
 
+// The exports, as web/bridge.json declares them (bridge.h); each reads the
+// lesson through the page's view.
 extern "C" {
 
 // --- the window as a whole ---
-// A buffer the page passes for results: room for 256 doubles or 512 ints.
-EMSCRIPTEN_KEEPALIVE void* ichiji_scratch()
+void* ichiji_scratch()
 {
-    alignas(8) static double buffer[256];
-    return buffer;
+    alignas(8) static std::array<std::byte, web::bridge::kScratchBytes> buffer;
+    return buffer.data();
 }
-EMSCRIPTEN_KEEPALIVE int ichiji_count()
+int ichiji_count()
 {
     return page->count();
 }
-EMSCRIPTEN_KEEPALIVE double ichiji_scale()
+double ichiji_scale()
 {
     return page->viewport().scale();
 }
-// Picture area: left, top, width, height in window pixels, then its border.
-EMSCRIPTEN_KEEPALIVE void ichiji_gamen_frame(int* out)
+void ichiji_gamen_frame(web::bridge::GamenFrame* out)
 {
     const view::IntRect& r = page->gamenRect();
-    out[0] = r.left;
-    out[1] = r.top;
-    out[2] = r.width;
-    out[3] = r.height;
-    out[4] = page->border();
+    *out = {r.left, r.top, r.width, r.height, page->border()};
 }
-// The picture area's border bands, outermost first: from, width (window
-// pixels), top-left colour, bottom-right colour; returns how many.
-EMSCRIPTEN_KEEPALIVE int ichiji_border_bands(int* out)
+int ichiji_border_bands(web::bridge::BorderBand* out, int max)
 {
     const std::vector<view::BorderBand> bands = view::pictureBorderBands(page->border());
-    for (std::size_t i = 0; i < bands.size(); ++i) {
-        out[4 * i] = bands[i].from;
-        out[4 * i + 1] = bands[i].width;
-        out[4 * i + 2] = cssColor(bands[i].topLeft);
-        out[4 * i + 3] = cssColor(bands[i].bottomRight);
+    const int n = std::min(static_cast<int>(bands.size()), max);
+    for (int i = 0; i < n; ++i) {
+        const view::BorderBand& b = bands[static_cast<std::size_t>(i)];
+        out[i] = {b.from, b.width, cssColor(b.topLeft), cssColor(b.bottomRight)};
     }
-    return static_cast<int>(bands.size());
+    return n;
 }
-EMSCRIPTEN_KEEPALIVE const char* ichiji_design_face()
+const char* ichiji_design_face()
 {
     static const std::string face(scene::kDesignFace);
     return face.c_str();
 }
-// The eraser's ring when its cursor shows, in device pixels of the ink's
-// canvas: left, top, diameter, dark band, light band; 0 when hidden.
-EMSCRIPTEN_KEEPALIVE int ichiji_eraser_ring(double* out)
+bool ichiji_eraser_ring(web::bridge::EraserRing* out)
 {
     const lesson::Lesson& l = page->lesson();
-    if (!l.scene.shape3.visible()) return 0;
+    if (!l.scene.shape3.visible()) return false;
     const double dpr = page->dpr();
     const view::EraserRing r =
         view::eraserRing(l.vars.lastX, l.vars.lastY, l.ink.strokeWidth(), page->inkDevice());
-    out[0] = r.left * dpr;
-    out[1] = r.top * dpr;
-    out[2] = r.diameter * dpr;
-    out[3] = r.darkBand * dpr;
-    out[4] = r.lightBand * dpr;
-    return 1;
+    *out = {r.left * dpr, r.top * dpr, r.diameter * dpr, r.darkBand * dpr, r.lightBand * dpr};
+    return true;
 }
-// Focusable objects in tab order, as ids; returns how many.
-EMSCRIPTEN_KEEPALIVE int ichiji_tab_order(int* out, int max)
+int ichiji_tab_order(int* out, int max)
 {
     int n = 0;
     for (const scene::Object* o : page->lesson().scene.tabOrder()) {
-        if (n < max) out[n] = page->idOf(*o);
-        ++n;
+        if (n == max) break;
+        out[n++] = page->idOf(*o);
     }
-    return std::min(n, max);
+    return n;
 }
-// Scene objects to paint for a dirty box of a container, bottom to top.
-EMSCRIPTEN_KEEPALIVE int ichiji_paint_list(int container, int left, int top, int width, int height, int* out,
-                                           int max)
+int ichiji_paint_list(scene::Container container, int left, int top, int width, int height, int* out, int max)
 {
-    const std::vector<int> ids = page->paintList(
-        container == 1 ? scene::Container::Gamen : scene::Container::Form, {left, top, width, height});
+    const std::vector<int> ids = page->paintList(container, {left, top, width, height});
     const int n = std::min(static_cast<int>(ids.size()), max);
     std::copy_n(ids.begin(), n, out);
     return n;
 }
 
 // --- one object ---
-EMSCRIPTEN_KEEPALIVE int ichiji_kind(int id)
+scene::Kind ichiji_kind(int id)
 {
-    return static_cast<int>(at(id).kind());
+    return at(id).kind();
 }
-EMSCRIPTEN_KEEPALIVE int ichiji_container(int id)
+scene::Container ichiji_container(int id)
 {
-    return at(id).container() == scene::Container::Gamen ? 1 : 0;
+    return at(id).container();
 }
-EMSCRIPTEN_KEEPALIVE const char* ichiji_label(int id)
+const char* ichiji_label(int id)
 {
     static std::string label;
     label = at(id).label();
     return label.c_str();
 }
-EMSCRIPTEN_KEEPALIVE int ichiji_visible(int id)
+bool ichiji_visible(int id)
 {
-    return at(id).visible() ? 1 : 0;
+    return at(id).visible();
 }
-EMSCRIPTEN_KEEPALIVE int ichiji_shown(int id)
+bool ichiji_shown(int id)
 {
-    return page->lesson().scene.isShown(at(id)) ? 1 : 0;
+    return page->lesson().scene.isShown(at(id));
 }
-EMSCRIPTEN_KEEPALIVE int ichiji_enabled(int id)
+bool ichiji_enabled(int id)
 {
-    return at(id).enabled() ? 1 : 0;
+    return at(id).enabled();
 }
-EMSCRIPTEN_KEEPALIVE const char* ichiji_caption(int id)
+const char* ichiji_caption(int id)
 {
     return at(id).caption().c_str();
 }
-EMSCRIPTEN_KEEPALIVE const char* ichiji_text(int id)
+const char* ichiji_text(int id)
 {
     return at(id).text().c_str();
 }
-EMSCRIPTEN_KEEPALIVE int ichiji_value(int id)
+int ichiji_value(int id)
 {
     const scene::Object& o = at(id);
     return o.kind() == scene::Kind::RadioButton ? (o.selected() ? 1 : 0) : o.value();
 }
-EMSCRIPTEN_KEEPALIVE int ichiji_entry_count(int id)
+int ichiji_entry_count(int id)
 {
     return static_cast<int>(at(id).entries().size());
 }
-EMSCRIPTEN_KEEPALIVE const char* ichiji_entry(int id, int i)
+const char* ichiji_entry(int id, int index)
 {
     const auto& entries = at(id).entries();
-    return i >= 0 && i < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(i)].c_str() : "";
+    return index >= 0 && index < static_cast<int>(entries.size())
+               ? entries[static_cast<std::size_t>(index)].c_str()
+               : "";
 }
-// Colours as 0xRRGGBB, -1 where the object has none.
-EMSCRIPTEN_KEEPALIVE void ichiji_colors(int id, int* out)
+void ichiji_colors(int id, web::bridge::Colors* out)
 {
     const scene::Object& o = at(id);
-    out[0] = colorOrNone(o.hasForeColor(), o.foreColor());
-    out[1] = colorOrNone(o.hasBackColor(), o.backColor());
-    out[2] = colorOrNone(o.hasBorderColor(), o.borderColor());
-    out[3] = colorOrNone(o.fillSolid(), o.fillColor());
+    *out = {colorOrNone(o.hasForeColor(), o.foreColor()), colorOrNone(o.hasBackColor(), o.backColor()),
+            colorOrNone(o.hasBorderColor(), o.borderColor()), colorOrNone(o.fillSolid(), o.fillColor())};
 }
-// The font's size in CSS pixels at the current scale, negative when bold.
-EMSCRIPTEN_KEEPALIVE double ichiji_font_px(int id)
+double ichiji_font_px(int id)
 {
     const scene::Font f = at(id).font();
     const double px = view::fontPixels(f.points, page->viewport().scale());
     return f.bold ? -px : px;
 }
-EMSCRIPTEN_KEEPALIVE const char* ichiji_picture(int id)
+const char* ichiji_picture(int id)
 {
     static std::string name;
     name = view::artOf(at(id).picture()).name;
     return name.c_str();
 }
-// A control's box in whole pixels of its container: the window, or the
-// picture area's outer box for the palette (its border included).
-EMSCRIPTEN_KEEPALIVE void ichiji_rect(int id, int* out)
+void ichiji_rect(int id, web::bridge::Box* out)
 {
     const scene::Object& o = at(id);
     const view::Viewport& map = o.container() == scene::Container::Gamen
                                     ? view::Viewport(page->viewport().scale(), page->border(), page->border())
                                     : page->viewport();
     const view::IntRect r = map.toWholePixels(o.box());
-    out[0] = r.left;
-    out[1] = r.top;
-    out[2] = r.width;
-    out[3] = r.height;
+    *out = {r.left, r.top, r.width, r.height};
 }
-// What a scene object paints, in device pixels of its container's canvas
-// (the window, or the picture area's interior):
-//   image  x, y, width, height
-//   circle centre x, centre y, radius of the pen's centre line, pen width
-//   line   x1, y1, x2, y2, pen width
-//   label  left, top, right, bottom, font size (negative when bold)
-EMSCRIPTEN_KEEPALIVE void ichiji_geometry(int id, double* out)
+void ichiji_image_geometry(int id, web::bridge::ImageGeometry* out)
 {
     const scene::Object& o = at(id);
     const double dpr = page->dpr();
-    const view::DeviceMap device(page->mapOf(o), dpr);
-    switch (o.kind()) {
-        case scene::Kind::Image: {
-            const view::ImagePlacement p = view::imagePlacement(o, device);
-            out[0] = p.left * dpr;
-            out[1] = p.top * dpr;
-            out[2] = p.deviceWidth;
-            out[3] = p.deviceHeight;
-            break;
-        }
-        case scene::Kind::Circle: {
-            const view::CirclePlacement p = view::circlePlacement(o, device);
-            out[0] = (p.left + p.diameter / 2) * dpr;
-            out[1] = (p.top + p.diameter / 2) * dpr;
-            out[2] = std::max(0.0, (p.diameter - p.penWidth) / 2) * dpr;
-            out[3] = p.penWidth * dpr;
-            break;
-        }
-        case scene::Kind::Line: {
-            const view::LinePlacement p = view::linePlacement(o, device);
-            out[0] = p.x1 * dpr;
-            out[1] = p.y1 * dpr;
-            out[2] = p.x2 * dpr;
-            out[3] = p.y2 * dpr;
-            out[4] = p.deviceWidth;
-            break;
-        }
-        case scene::Kind::Label: {
-            const view::BoxPlacement p = view::labelPlacement(o, device);
-            out[0] = p.left * dpr;
-            out[1] = p.top * dpr;
-            out[2] = p.right * dpr;
-            out[3] = p.bottom * dpr;
-            out[4] = ichiji_font_px(id) * dpr;
-            break;
-        }
-        default:
-            break;
-    }
+    const view::ImagePlacement p = view::imagePlacement(o, page->deviceOf(o));
+    *out = {p.left * dpr, p.top * dpr, static_cast<double>(p.deviceWidth),
+            static_cast<double>(p.deviceHeight)};
+}
+void ichiji_circle_geometry(int id, web::bridge::CircleGeometry* out)
+{
+    const scene::Object& o = at(id);
+    const double dpr = page->dpr();
+    const view::CirclePlacement p = view::circlePlacement(o, page->deviceOf(o));
+    *out = {(p.left + p.diameter / 2) * dpr, (p.top + p.diameter / 2) * dpr,
+            std::max(0.0, (p.diameter - p.penWidth) / 2) * dpr, p.penWidth * dpr};
+}
+void ichiji_line_geometry(int id, web::bridge::LineGeometry* out)
+{
+    const scene::Object& o = at(id);
+    const double dpr = page->dpr();
+    const view::LinePlacement p = view::linePlacement(o, page->deviceOf(o));
+    *out = {p.x1 * dpr, p.y1 * dpr, p.x2 * dpr, p.y2 * dpr, static_cast<double>(p.deviceWidth)};
+}
+void ichiji_label_geometry(int id, web::bridge::LabelGeometry* out)
+{
+    const scene::Object& o = at(id);
+    const double dpr = page->dpr();
+    const view::BoxPlacement p = view::labelPlacement(o, page->deviceOf(o));
+    *out = {p.left * dpr, p.top * dpr, p.right * dpr, p.bottom * dpr, ichiji_font_px(id) * dpr};
 }
 
 }  // extern "C"

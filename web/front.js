@@ -7,13 +7,10 @@
 (function () {
   'use strict';
 
-  // Object kinds and properties, numbered as in the core.
-  var KIND = { Window: 0, Button: 1, CheckBox: 2, ComboBox: 3, Radio: 4, Picture: 5,
-    Image: 6, Circle: 7, Line: 8, Label: 9 };
-  var PROP = { Geometry: 0, Visible: 1, Enabled: 2, Caption: 3, Value: 4, Text: 5 };
-  var EVENT = { Click: 1, MouseDown: 2, MouseMove: 3, MouseUp: 4, Text: 5, Resize: 6,
-    Undo: 7, Redo: 8 };
-  var LEFT = 1, RIGHT = 2, MIDDLE = 4;
+  // The core's numbers and readers (generated from web/bridge.json).
+  var B = PageBridge;
+  var Kind = B.Kind, Property = B.Property, Container = B.Container, EVENT = B.Event;
+  var LEFT = B.Button.Left, RIGHT = B.Button.Right, MIDDLE = B.Button.Middle;
   // The Japanese faces most schools' systems have, after the design face:
   // Windows, ChromeOS, iPadOS, Linux.
   var FALLBACK_FACES = ['MS PGothic', 'Meiryo', 'Yu Gothic', 'Noto Sans CJK JP', 'Noto Sans JP',
@@ -44,7 +41,7 @@
   var artCache = {};   // "name w h" -> canvas at device size
   var family = '';    // the design face and its fallbacks, as CSS
   var dpr = 1;
-  var frame = [0, 0, 0, 0, 2];  // picture area: left, top, width, height, border
+  var frame = { left: 0, top: 0, width: 0, height: 0, border: 2 };  // the picture area's
   var root, formCanvas, formCtx, gamenDiv, frameCanvas, picCanvas, picCtx, inkCanvas, inkCtx;
   var cursorCanvas, cursorCtx, cursorDirty = false;
   var combo = null;    // the speed box's parts
@@ -60,20 +57,23 @@
     if (f) f();
   };
 
-  function scratch() { return M['_ichiji_scratch'](); }
-  function str(ptr) { return UTF8ToString(ptr); }
   function css(color) { return '#' + (0x1000000 + color).toString(16).slice(1); }
-  function ints(n) { var p = scratch() >> 2; return HEAP32.subarray(p, p + n); }
-  function doubles(n) { var p = scratch() >> 3; return HEAPF64.subarray(p, p + n); }
 
   function cssFont(px) {
     return (px < 0 ? 'bold ' : '') + Math.abs(px) + 'px ' + family;
   }
 
   // --- the event queue: listeners only add to it ---
-  function post(type, args, text) {
+  var takenText = '';  // the text of the event taken last
+  // Queues an event of `type` with what `fields` give of its target
+  // control, pointer (button, shift, x, y) and text.
+  function post(type, fields) {
     if (ended) return;
-    queue.push({ type: type, args: args || [], text: text, at: performance.now() });
+    var f = fields || {};
+    var text = f.text || '';
+    queue.push({ type: type, target: f.target === undefined ? -1 : f.target, button: f.button || 0,
+      shift: f.shift || 0, x: f.x || 0, y: f.y || 0, text: text, textBytes: lengthBytesUTF8(text),
+      at: performance.now() });
     if (sleeping) wakeNow();
   }
   function wakeNow() {
@@ -96,11 +96,13 @@
       var e = queue.shift();
       if (e) stats.eventWaits.push(performance.now() - e.at);
       if (stats.eventWaits.length > 1000) stats.eventWaits.shift();
+      takenText = e ? e.text : '';
       return e;
     },
+    eventText: function () { return takenText; },
     clientSize: function () {
-      return [document.documentElement.clientWidth, document.documentElement.clientHeight,
-        window.devicePixelRatio || 1];
+      return { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight,
+        dpr: window.devicePixelRatio || 1 };
     },
     // Sleeps until the tick counter reaches wakeAt (negative: no deadline)
     // or an event is queued.
@@ -137,17 +139,17 @@
     relayout: function () { relayout(); },
     paint: function () { if (built) paintDirty(); },
     cursorChanged: function () { cursorDirty = true; },
-    inkSegment: function (x1, y1, x2, y2, width, color, erase, roundCap) {
+    inkSegment: function (s) {
       if (!inkCtx) return;
       var c = inkCtx;
-      c.globalCompositeOperation = erase ? 'destination-out' : 'source-over';
-      c.strokeStyle = erase ? '#000' : css(color);
-      c.lineWidth = width;
-      c.lineCap = roundCap ? 'round' : 'square';
+      c.globalCompositeOperation = s.erase ? 'destination-out' : 'source-over';
+      c.strokeStyle = s.erase ? '#000' : css(s.color);
+      c.lineWidth = s.width;
+      c.lineCap = s.roundCap ? 'round' : 'square';
       c.lineJoin = 'round';
       c.beginPath();
-      c.moveTo(x1, y1);
-      c.lineTo(x2, y2);
+      c.moveTo(s.x1, s.y1);
+      c.lineTo(s.x2, s.y2);
       c.stroke();
     },
     inkClear: function () {
@@ -155,7 +157,7 @@
     },
     stats: stats
   };
-  M['front'] = front;
+  Module['front'] = front;
 
   // --- building the page from the lesson's objects ---
   function el(tag, cls, parent) {
@@ -167,7 +169,7 @@
 
   function build() {
     root = document.getElementById('form');
-    var faces = [str(M['_ichiji_design_face']())].concat(FALLBACK_FACES);
+    var faces = [B.designFace()].concat(FALLBACK_FACES);
     family = faces.map(function (f) { return '"' + f + '"'; }).join(', ') + ', sans-serif';
     formCanvas = el('canvas', 'form-canvas', root);
     formCtx = formCanvas.getContext('2d');
@@ -182,25 +184,25 @@
     inkCtx = inkCanvas.getContext('2d');
     cursorCanvas = el('canvas', 'cursor', gamenDiv);
     cursorCtx = cursorCanvas.getContext('2d');
-    var n = M['_ichiji_count']();
+    var n = B.count();
     for (var id = 0; id < n; ++id) {
-      var kind = M['_ichiji_kind'](id);
+      var kind = B.kind(id);
       kinds[id] = kind;
-      var parent = M['_ichiji_container'](id) === 1 ? gamenDiv : root;
+      var parent = B.container(id) === Container.Gamen ? gamenDiv : root;
       var e = null;
-      if (kind === KIND.Button) {
+      if (kind === Kind.CommandButton) {
         e = el('button', 'control button', parent);
         e.type = 'button';
         e.addEventListener('click', clickOf(id));
-      } else if (kind === KIND.CheckBox || kind === KIND.Radio) {
-        e = el('label', 'control ' + (kind === KIND.CheckBox ? 'check' : 'radio'), parent);
+      } else if (kind === Kind.CheckBox || kind === Kind.RadioButton) {
+        e = el('label', 'control ' + (kind === Kind.CheckBox ? 'check' : 'radio'), parent);
         var box = el('input', '', e);
-        box.type = kind === KIND.CheckBox ? 'checkbox' : 'radio';
+        box.type = kind === Kind.CheckBox ? 'checkbox' : 'radio';
         el('span', '', e);
         box.addEventListener('click', clickOf(id));
-      } else if (kind === KIND.ComboBox) {
+      } else if (kind === Kind.ComboBox) {
         e = buildCombo(id, parent);
-      } else if (kind === KIND.Picture) {
+      } else if (kind === Kind.PictureArea) {
         e = gamenDiv;
         gamenId = id;
       }
@@ -209,12 +211,11 @@
         var focusable = focusTarget(e);
         focusable.tabIndex = -1;
         focusable.addEventListener('blur', function (ev) { ev.target.classList.remove('tabbed'); });
-        e.dataset.name = str(M['_ichiji_label'](id));
+        e.dataset.name = B.label(id);
       }
       els[id] = e;
     }
-    var count = M['_ichiji_tab_order'](scratch(), 512);
-    tabOrder = Array.prototype.slice.call(ints(count));
+    tabOrder = B.tabOrder();
     listen();
     built = true;
   }
@@ -223,7 +224,7 @@
   // and the page shows what it decided. (Cancelling the click instead would
   // undo the core's value after its handler ran.)
   function clickOf(id) {
-    return function () { post(EVENT.Click, [id]); };
+    return function () { post(EVENT.Click, { target: id }); };
   }
 
   function buildCombo(id, parent) {
@@ -235,8 +236,8 @@
     var arrow = el('div', 'arrow', e);
     var list = el('div', 'list', e);
     var entries = [];
-    var count = M['_ichiji_entry_count'](id);
-    for (var i = 0; i < count; ++i) entries.push(str(M['_ichiji_entry'](id, i)));
+    var count = B.entryCount(id);
+    for (var i = 0; i < count; ++i) entries.push(B.entry(id, i));
     entries.forEach(function (text) {
       var item = el('div', 'entry', list);
       item.textContent = text;
@@ -246,13 +247,13 @@
     combo = { id: id, root: e, input: input, list: list, entries: entries };
     function choose(text) {
       input.value = text;
-      post(EVENT.Text, [id], text);
+      post(EVENT.Text, { target: id, text: text });
       closeList();
       markCurrent();
     }
     combo.choose = choose;
     input.addEventListener('input', function () {
-      post(EVENT.Text, [id], input.value);
+      post(EVENT.Text, { target: id, text: input.value });
       markCurrent();
     });
     arrow.addEventListener('pointerdown', function (ev) {
@@ -271,7 +272,7 @@
         ev.preventDefault();
         if (next !== at) {
           input.value = entries[next];
-          post(EVENT.Text, [id], input.value);
+          post(EVENT.Text, { target: id, text: input.value });
           markCurrent();
         }
         return;
@@ -308,17 +309,15 @@
   function place(id) {
     var e = els[id];
     if (!e || e === gamenDiv) return;
-    M['_ichiji_rect'](id, scratch());
-    var r = Array.prototype.slice.call(ints(4));
-    e.style.left = r[0] + 'px';
-    e.style.top = r[1] + 'px';
-    e.style.width = r[2] + 'px';
-    e.style.height = r[3] + 'px';
-    e.style.font = cssFont(M['_ichiji_font_px'](id));
-    M['_ichiji_colors'](id, scratch());
-    var colors = ints(4);
-    e.style.color = colors[0] >= 0 ? css(colors[0]) : '';
-    if (kinds[id] !== KIND.Button && colors[1] >= 0) e.style.backgroundColor = css(colors[1]);
+    var r = B.rect(id);
+    e.style.left = r.left + 'px';
+    e.style.top = r.top + 'px';
+    e.style.width = r.width + 'px';
+    e.style.height = r.height + 'px';
+    e.style.font = cssFont(B.fontPx(id));
+    var colors = B.colors(id);
+    e.style.color = colors.fore >= 0 ? css(colors.fore) : '';
+    if (kinds[id] !== Kind.CommandButton && colors.back >= 0) e.style.backgroundColor = css(colors.back);
   }
 
   function sizeCanvas(canvas, cssW, cssH) {
@@ -332,29 +331,27 @@
   function relayout() {
     if (!built) build();
     var size = front.clientSize();
-    dpr = size[2];
-    document.documentElement.style.setProperty('--scale', M['_ichiji_scale']());
-    root.style.font = cssFont(M['_ichiji_font_px'](0));
-    sizeCanvas(formCanvas, size[0], size[1]);
-    M['_ichiji_gamen_frame'](scratch());
-    var f = ints(5);
-    frame = [f[0], f[1], f[2], f[3], f[4]];
-    gamenDiv.style.left = frame[0] + 'px';
-    gamenDiv.style.top = frame[1] + 'px';
-    gamenDiv.style.width = frame[2] + 'px';
-    gamenDiv.style.height = frame[3] + 'px';
-    var b = frame[4];
-    sizeCanvas(frameCanvas, frame[2], frame[3]);
+    dpr = size.dpr;
+    document.documentElement.style.setProperty('--scale', String(B.scale()));
+    root.style.font = cssFont(B.fontPx(0));
+    sizeCanvas(formCanvas, size.width, size.height);
+    frame = B.gamenFrame();
+    gamenDiv.style.left = frame.left + 'px';
+    gamenDiv.style.top = frame.top + 'px';
+    gamenDiv.style.width = frame.width + 'px';
+    gamenDiv.style.height = frame.height + 'px';
+    var b = frame.border;
+    sizeCanvas(frameCanvas, frame.width, frame.height);
     [picCanvas, inkCanvas, cursorCanvas].forEach(function (canvas) {
       canvas.style.left = canvas.style.top = b + 'px';
-      sizeCanvas(canvas, frame[2] - 2 * b, frame[3] - 2 * b);
+      sizeCanvas(canvas, frame.width - 2 * b, frame.height - 2 * b);
     });
     cursorDirty = true;
     paintFrame();
     for (var id = 0; id < els.length; ++id) { place(id); sync(id, -1); }
-    sync(0, PROP.Caption);
-    dirtyRects[0] = [[0, 0, size[0], size[1]]];
-    dirtyRects[1] = [[0, 0, frame[2] - 2 * b, frame[3] - 2 * b]];
+    sync(0, Property.Caption);
+    dirtyRects[0] = [[0, 0, size.width, size.height]];
+    dirtyRects[1] = [[0, 0, frame.width - 2 * b, frame.height - 2 * b]];
     paintDirty();
     if (!document.body.dataset.ready) {
       stats.firstPaint = performance.now();
@@ -364,29 +361,29 @@
 
   // --- keeping elements in step with the core ---
   function sync(id, property) {
-    if (kinds[id] === KIND.Window) {
+    if (kinds[id] === Kind.Window) {
       // The tab shows the caption's spaces as they are, not collapsed.
-      document.title = str(M['_ichiji_caption'](id)).replace(/ /g, '\u00a0');
+      document.title = B.caption(id).replace(/ /g, '\u00a0');
       return;
     }
     var e = els[id];
     if (!e) return;
-    if (property === PROP.Geometry) place(id);
+    if (property === Property.Geometry) place(id);
     var kind = kinds[id];
-    var enabled = M['_ichiji_enabled'](id) === 1;
-    var visible = M['_ichiji_visible'](id) === 1;
-    var caption = str(M['_ichiji_caption'](id));
-    if (kind === KIND.Button) {
+    var enabled = B.enabled(id);
+    var visible = B.visible(id);
+    var caption = B.caption(id);
+    if (kind === Kind.CommandButton) {
       if (e.textContent !== caption) e.textContent = caption;
       e.disabled = !enabled;
-    } else if (kind === KIND.CheckBox || kind === KIND.Radio) {
+    } else if (kind === Kind.CheckBox || kind === Kind.RadioButton) {
       var box = e.firstChild;
-      box.checked = M['_ichiji_value'](id) === 1;
+      box.checked = B.value(id) === 1;
       box.disabled = !enabled;
       e.classList.toggle('disabled', !enabled);
       if (e.lastChild.textContent !== caption) e.lastChild.textContent = caption;
-    } else if (kind === KIND.ComboBox) {
-      var text = str(M['_ichiji_text'](id));
+    } else if (kind === Kind.ComboBox) {
+      var text = B.text(id);
       if (combo.input.value !== text) combo.input.value = text;
       combo.input.disabled = !enabled;
       markCurrent();
@@ -396,13 +393,13 @@
     // picture area.
     var focused = document.activeElement;
     if (focused && focused !== document.body && idOfElement(focused) === id &&
-        (!enabled || M['_ichiji_shown'](id) !== 1)) {
+        (!enabled || !B.shown(id))) {
       focusPicture();
     }
   }
 
   function focusPicture() {
-    if (gamenId >= 0 && M['_ichiji_shown'](gamenId) === 1) {
+    if (gamenId >= 0 && B.shown(gamenId)) {
       gamenDiv.focus({ preventScroll: true });
     } else if (document.activeElement) {
       document.activeElement.blur();
@@ -413,21 +410,19 @@
   // The sunken border in the core's bands, in window pixels scaled to the device.
   function paintFrame() {
     var c = frameCanvas.getContext('2d');
-    var count = M['_ichiji_border_bands'](scratch());
-    var bands = Array.prototype.slice.call(ints(4 * count));
-    var w = frame[2], h = frame[3];
+    var w = frame.width, h = frame.height;
     c.setTransform(dpr, 0, 0, dpr, 0, 0);
     c.clearRect(0, 0, w, h);
-    for (var i = 0; i < count; ++i) {
-      var from = bands[4 * i], bw = bands[4 * i + 1];
+    B.borderBands().forEach(function (band) {
+      var from = band.from, bw = band.width;
       var rw = w - 2 * from, rh = h - 2 * from;
-      c.fillStyle = css(bands[4 * i + 2]);
+      c.fillStyle = css(band.topLeft);
       c.fillRect(from, from, rw, bw);
       c.fillRect(from, from, bw, rh);
-      c.fillStyle = css(bands[4 * i + 3]);
+      c.fillStyle = css(band.bottomRight);
       c.fillRect(from + bw, from + rh - bw, rw - bw, bw);
       c.fillRect(from + rw - bw, from + bw, bw, rh - bw);
-    }
+    });
   }
 
   function merged(rects) {
@@ -454,19 +449,19 @@
   function paintCursor() {
     cursorDirty = false;
     cursorCtx.clearRect(0, 0, cursorCanvas.width, cursorCanvas.height);
-    if (M['_ichiji_eraser_ring'](scratch()) !== 1) return;
-    var g = doubles(5);
+    var g = B.eraserRing();
+    if (!g) return;
     var ring = function (inset, width, color) {
-      var r = g[2] / 2 - inset - width / 2;
+      var r = g.diameter / 2 - inset - width / 2;
       if (r <= 0) return;
       cursorCtx.beginPath();
-      cursorCtx.arc(g[0] + g[2] / 2, g[1] + g[2] / 2, r, 0, 2 * Math.PI);
+      cursorCtx.arc(g.left + g.diameter / 2, g.top + g.diameter / 2, r, 0, 2 * Math.PI);
       cursorCtx.lineWidth = width;
       cursorCtx.strokeStyle = color;
       cursorCtx.stroke();
     };
-    ring(0, g[3], '#282828');
-    ring(g[3], g[4], '#ffffff');
+    ring(0, g.darkBand, '#282828');
+    ring(g.darkBand, g.lightBand, '#ffffff');
   }
 
   function paintRect(container, r) {
@@ -481,55 +476,54 @@
     ctx.rect(l, t, rr - l, rb - t);
     ctx.clip();
     var backId = container === 1 ? gamenId : 0;
-    M['_ichiji_colors'](backId, scratch());
-    var bg = ints(4);
-    ctx.fillStyle = bg[1] >= 0 ? css(bg[1]) : (container === 1 ? '#ffffff' : '#008000');
+    var back = B.colors(backId).back;
+    ctx.fillStyle = back >= 0 ? css(back) : (container === 1 ? '#ffffff' : '#008000');
     ctx.fillRect(l, t, rr - l, rb - t);
-    var count = M['_ichiji_paint_list'](container, r[0], r[1], r[2], r[3], scratch(), 512);
-    var ids = Array.prototype.slice.call(ints(count));
+    var ids = B.paintList(container, r[0], r[1], r[2], r[3]);
     for (var i = 0; i < ids.length; ++i) paintObject(ctx, ids[i]);
     ctx.restore();
   }
 
   function paintObject(ctx, id) {
-    var kind = kinds[id] !== undefined ? kinds[id] : (kinds[id] = M['_ichiji_kind'](id));
-    M['_ichiji_geometry'](id, scratch());
-    var g = Array.prototype.slice.call(doubles(5));
-    M['_ichiji_colors'](id, scratch());
-    var colors = ints(4);
-    var fore = colors[0], back = colors[1], border = colors[2], fill = colors[3];
-    if (kind === KIND.Image) {
-      var pic = picture(str(M['_ichiji_picture'](id)), g[2], g[3]);
-      if (pic) ctx.drawImage(pic, g[0], g[1]);
-    } else if (kind === KIND.Circle) {
+    var kind = kinds[id] !== undefined ? kinds[id] : (kinds[id] = B.kind(id));
+    var colors = B.colors(id);
+    var fore = colors.fore, back = colors.back, border = colors.border, fill = colors.fill;
+    if (kind === Kind.Image) {
+      var p = B.imageGeometry(id);
+      var pic = picture(B.picture(id), p.width, p.height);
+      if (pic) ctx.drawImage(pic, p.x, p.y);
+    } else if (kind === Kind.Circle) {
+      var c = B.circleGeometry(id);
       ctx.beginPath();
-      ctx.arc(g[0], g[1], g[2], 0, 2 * Math.PI);
+      ctx.arc(c.x, c.y, c.radius, 0, 2 * Math.PI);
       if (fill >= 0) { ctx.fillStyle = css(fill); ctx.fill(); }
-      ctx.lineWidth = g[3];
+      ctx.lineWidth = c.penWidth;
       ctx.strokeStyle = border >= 0 ? css(border) : '#000000';
       ctx.stroke();
-    } else if (kind === KIND.Line) {
+    } else if (kind === Kind.Line) {
+      var g = B.lineGeometry(id);
       ctx.beginPath();
-      ctx.moveTo(g[0], g[1]);
-      ctx.lineTo(g[2], g[3]);
-      ctx.lineWidth = g[4];
+      ctx.moveTo(g.x1, g.y1);
+      ctx.lineTo(g.x2, g.y2);
+      ctx.lineWidth = g.penWidth;
       ctx.lineCap = 'round';
       ctx.strokeStyle = border >= 0 ? css(border) : '#000000';
       ctx.stroke();
-    } else if (kind === KIND.Label) {
-      if (back >= 0) { ctx.fillStyle = css(back); ctx.fillRect(g[0], g[1], g[2] - g[0], g[3] - g[1]); }
+    } else if (kind === Kind.Label) {
+      var b = B.labelGeometry(id);
+      if (back >= 0) { ctx.fillStyle = css(back); ctx.fillRect(b.left, b.top, b.right - b.left, b.bottom - b.top); }
       ctx.save();
       ctx.beginPath();
-      ctx.rect(g[0], g[1], g[2] - g[0], g[3] - g[1]);
+      ctx.rect(b.left, b.top, b.right - b.left, b.bottom - b.top);
       ctx.clip();
       // The text's baseline lies the font's ascent below the box's top
       // (browsers that cannot tell the ascent align the text's top instead).
-      var caption = str(M['_ichiji_caption'](id));
-      ctx.font = cssFont(g[4]);
+      var caption = B.caption(id);
+      ctx.font = cssFont(b.fontPx);
       ctx.fillStyle = fore >= 0 ? css(fore) : '#000000';
       var ascent = ctx.measureText(caption).fontBoundingBoxAscent;
       ctx.textBaseline = isFinite(ascent) ? 'alphabetic' : 'top';
-      ctx.fillText(caption, g[0], g[1] + (isFinite(ascent) ? Math.round(ascent) : 0));
+      ctx.fillText(caption, b.left, b.top + (isFinite(ascent) ? Math.round(ascent) : 0));
       ctx.restore();
     }
   }
@@ -558,7 +552,7 @@
     return [ev.clientX - r.left, ev.clientY - r.top];
   }
   function shiftOf(ev) {
-    return (ev.shiftKey ? 1 : 0) + (ev.ctrlKey ? 2 : 0) + (ev.altKey ? 4 : 0);
+    return (ev.shiftKey ? B.Shift.Shift : 0) + (ev.ctrlKey ? B.Shift.Ctrl : 0) + (ev.altKey ? B.Shift.Alt : 0);
   }
   // Page button numbers (0 left, 1 middle, 2 right) to the core's codes.
   function buttonCode(button) {
@@ -569,7 +563,7 @@
   }
   function postMouse(type, code, ev) {
     var p = interiorPoint(ev);
-    post(type, [code, shiftOf(ev), p[0], p[1]]);
+    post(type, { button: code, shift: shiftOf(ev), x: p[0], y: p[1] });
   }
 
   var touches = {};    // touch pointers on the picture area: id -> state
@@ -650,7 +644,7 @@
 
   function focusables() {
     return tabOrder.filter(function (id) {
-      return els[id] && M['_ichiji_shown'](id) === 1 && M['_ichiji_enabled'](id) === 1;
+      return els[id] && B.shown(id) && B.enabled(id);
     });
   }
   // Tab walks the layout's tab order over the shown, enabled controls.
