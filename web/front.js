@@ -4,6 +4,7 @@
 // page input into queued events that the core takes while it processes
 // events. No lesson logic lives here: every state comes from the core.
 // Kept to ES2017: the bundled minifier rejects newer syntax.
+/* global PageBridge */
 (function () {
   'use strict';
 

@@ -169,11 +169,11 @@ function pageModule() {
   // What the front end provides: one method per import.
   const methods = bridge.imports.map((f) => {
     const params = paramsOf(f).map((p) => `${p.name}: ${jsType(p.type)}`);
-    if (f.async) params.push('wakeUp: function(): void');
+    if (f.async) params.push('wakeUp: () => void');
     let returns = f.returns ? jsType(f.returns) : 'void';
     if (f.fills) returns = f.fills + (f.orNone ? ' | null | undefined' : '');
     if (f.fillsText) returns = 'string';
-    return `${camel(f.name)}: function(${params.join(', ')}): ${returns}`;
+    return `${camel(f.name)}: (${params.join(', ')}) => ${returns}`;
   });
   out.push('/** The front end\'s side of the imports.', ` * @typedef {{ ${methods.join(', ')} }} Front */`, '');
   out.push('var PageBridge = (function () {', '  \'use strict\';', '  var M = Module;', '');

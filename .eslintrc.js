@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// The linter's rules for every script of the tree: ESLint's recommended set.
+// The page's parts are ES2017 scripts (the bundled minifier rejects newer
+// syntax) that see emscripten's globals, named in web/globals.d.ts; the
+// build and test tools are node scripts, the tests' also hand functions to
+// the page.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+
+const declared = fs.readFileSync(path.join(__dirname, 'web/globals.d.ts'), 'utf8')
+  .match(/^declare (?:var|function) \w+/gm)
+  .map((d) => d.split(' ')[2]);
+
+module.exports = {
+  root: true,
+  extends: 'eslint:recommended',
+  parserOptions: { ecmaVersion: 2017, sourceType: 'script' },
+  env: { es2017: true },
+  overrides: [
+    {
+      files: ['web/*.js'],
+      excludedFiles: ['web/generate_bridge.js', 'web/embed_artwork.js', 'web/serve.js'],
+      env: { browser: true },
+      globals: Object.fromEntries(declared.map((name) => [name, 'readonly'])),
+    },
+    {
+      files: ['.eslintrc.js', 'web/generate_bridge.js', 'web/embed_artwork.js', 'web/serve.js'],
+      env: { node: true },
+    },
+    {
+      // The tests run in node and hand functions to the page, which run there.
+      files: ['tests/web/*.js', 'bench/web/*.js'],
+      env: { node: true, browser: true },
+      globals: { Module: 'readonly' },
+    },
+  ],
+};
