@@ -714,7 +714,8 @@
 
   function onKey(ev) {
     if (ended) return;
-    var key = ev.key;
+    // WebKitGTK names Shift+Tab's key "Unidentified"; its code is still Tab.
+    var key = ev.key === 'Unidentified' && ev.code === 'Tab' ? 'Tab' : ev.key;
     var mod = ev.ctrlKey || ev.metaKey;
     if (mod && !ev.altKey && (key === 'z' || key === 'Z' || key === 'y' || key === 'Y')) {
       // Always the ink's undo and redo, also inside the speed box.
