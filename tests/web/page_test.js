@@ -113,7 +113,7 @@ async function cannotRun(browser) {
 async function fullScreenSwitch(browser) {
   const sizes = [[1280, 687, true], [1024, 768, true], [1024, 687, false], [3840, 2160, true]];
   for (const [width, height, shown] of sizes) {
-    const page = await browser.newPage({ viewport: { width, height } });
+    const page = await browser.newPage({ viewport: { width, height }, hasTouch: true });
     await page.goto(fileUrl);
     await ready(page);
     const visible = await page.isVisible('#fullscreen');
@@ -133,6 +133,14 @@ async function fullScreenSwitch(browser) {
       await page.click('#fullscreen');
       await page.waitForTimeout(300);
       check(await page.evaluate(() => !document.fullscreenElement), 'the switch leaves full screen');
+      // A finger's tap works it too.
+      const box = await boxOf(page, '#fullscreen');
+      await page.touchscreen.tap(box[0] + box[2] / 2, box[1] + box[3] / 2);
+      await page.waitForTimeout(300);
+      check(await page.evaluate(() => !!document.fullscreenElement), 'a tap on the switch enters full screen');
+      await page.keyboard.press('F11');
+      await page.waitForTimeout(300);
+      check(await page.evaluate(() => !document.fullscreenElement), 'F11 leaves it');
     }
     await page.close();
   }
