@@ -10,7 +10,8 @@
 # VERSION is the project's one version (CMakeLists.txt, agreeing with NEWS).
 # The package names its maintainer, who must be given:
 #   ICHIJI_PACKAGER="Name <mail@example.org>" scripts/release.sh
-# ICHIJI_HOMEPAGE adds the package's home page; JOBS limits the build's jobs.
+# ICHIJI_HOMEPAGE adds the package's home page; JOBS limits the build's jobs;
+# DIST names another folder for the downloads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,8 +40,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -
 cmake --build "$build" -j "$jobs" >/dev/null
 (cd "$build" && cpack -G DEB >/dev/null)
 
-echo "== dist/"
-dist=dist
+echo "== ${DIST:-dist}/"
+dist=${DIST:-dist}
 rm -rf "$dist"
 mkdir -p "$dist"
 cp build-web/ichiji.html "$dist/ichiji-$version.html"

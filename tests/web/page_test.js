@@ -31,6 +31,8 @@ function watch(page) {
   page.on('pageerror', (e) => faults.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') faults.push(m.text()); });
   page.addInitScript(() => {
+    // The ended page stays: the page never closes its own tab.
+    window.close = () => console.error('the page tried to close its tab');
     document.addEventListener('securitypolicyviolation', (e) => {
       console.error(`policy violation: ${e.violatedDirective} ${e.blockedURI}`);
     });
