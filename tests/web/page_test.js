@@ -68,7 +68,6 @@ async function pageDetails(browser) {
     description: (document.querySelector('meta[name="description"]') || {}).content || '',
     inline: Array.from(document.querySelectorAll('*')).filter((e) =>
       Array.from(e.attributes).some((a) => a.name.startsWith('on'))).length,
-    loading: getComputedStyle(document.getElementById('loading')).display,
   }));
   check(head.translate === 'no' && head.google === 'notranslate', 'the page offers no translation');
   check(/default-src 'none'/.test(head.policy) && !/unsafe-inline|'unsafe-eval'/.test(head.policy),
@@ -79,7 +78,6 @@ async function pageDetails(browser) {
   // The script may set styles; the markup has no style attribute the policy would block.
   check(!/<[a-z]+ [^>]*style="/.test(fs.readFileSync(htmlFile, 'utf8').replace(/<script>[\s\S]*?<\/script>/g, '')),
     'no style attributes in the markup');
-  check(head.loading === 'none', 'the loading line is gone once the lesson shows');
 
   // A short lesson under the policy, twice the design size, then Quit.
   await clickTwips(page, 5520, 120, 1335, 495, 2);
@@ -102,6 +100,19 @@ async function cannotRun(browser) {
   await page.goto(fileUrl);
   check(/JavaScript/.test(await page.innerText('body')), 'without JavaScript the page says so');
   await noScript.close();
+
+  // While the lesson starts (its WebAssembly held back here), a line in words.
+  const slow = await browser.newPage();
+  await slow.addInitScript(() => {
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = (...args) => new Promise((resolve) => setTimeout(resolve, 2000))
+      .then(() => instantiate(...args));
+  });
+  await slow.goto(fileUrl);
+  check(await slow.isVisible('#loading') && /準備/.test(await slow.innerText('#loading')), 'a loading line while it starts');
+  await ready(slow);
+  check(!(await slow.isVisible('#loading')), 'no loading line once the lesson shows');
+  await slow.close();
 
   const noWasm = await browser.newPage();
   await noWasm.addInitScript(() => { delete window.WebAssembly; });
