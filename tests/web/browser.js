@@ -76,8 +76,10 @@ class Page {
     // Chromium's benchmarks may use the rest of its driver's page as well.
     const raw = engine.raw;
     if (raw) {
+      // It passes for the driver's own page too, where the driver asks for one.
       return new Proxy(this, {
         get: (t, p) => (p in t ? t[p] : typeof raw[p] === 'function' ? raw[p].bind(raw) : raw[p]),
+        getPrototypeOf: () => Object.getPrototypeOf(raw),
       });
     }
   }
