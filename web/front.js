@@ -699,7 +699,8 @@
     var design = ints(4);
     var right = size[0] - design[0] - design[2], below = size[1] - design[1] - design[3];
     var band = Math.max(right, below);
-    var side = Math.min(Math.floor(band * (1 - 2 * SWITCH_GAP)), Math.round(SWITCH_PX * Math.max(1, M['_ichiji_scale']())));
+    var side = Math.min(Math.floor(band * (1 - 2 * SWITCH_GAP)),
+      Math.round(SWITCH_PX * Math.max(1, M['_ichiji_scale']())));
     button.hidden = !fullScreenOffered() || side < SWITCH_MIN_PX;
     if (button.hidden) return;
     var gap = Math.floor((band - side) / 2);

@@ -141,7 +141,8 @@ async function main() {
   } finally {
     await browser.close();
   }
-  console.log(`browser controls, ${page.name}${page.canTouch ? ' with touch' : ''}: ${passed} passed, ${failed} failed`);
+  const engine = `${page.name}${page.canTouch ? ' with touch' : ''}`;
+  console.log(`browser controls, ${engine}: ${passed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);
 }
 

@@ -96,7 +96,8 @@ async function launch(viewport) {
     throw e;
   }
   const call = (method, path, body) => request(port, method, `/session/${session}${path}`, body);
-  const evaluate = (fn, arg) => call('POST', '/execute/sync', { script: `return (${fn})(arguments[0]);`, args: [arg === undefined ? null : arg] });
+  const evaluate = (fn, arg) => call('POST', '/execute/sync',
+    { script: `return (${fn})(arguments[0]);`, args: [arg === undefined ? null : arg] });
   const pointer = (actions) => call('POST', '/actions', {
     actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }],
   });
@@ -120,7 +121,8 @@ async function launch(viewport) {
       for (let i = 0; i < 20; ++i) {
         inner = await evaluate('() => [innerWidth, innerHeight, outerWidth - innerWidth, outerHeight - innerHeight]');
         if (inner[0] === viewport.width && inner[1] === viewport.height) break;
-        await call('POST', '/window/rect', { x: 0, y: 0, width: viewport.width + inner[2], height: viewport.height + inner[3] });
+        const rect = { x: 0, y: 0, width: viewport.width + inner[2], height: viewport.height + inner[3] };
+        await call('POST', '/window/rect', rect);
         await sleep(100);
       }
       if (inner[0] !== viewport.width || inner[1] !== viewport.height) {

@@ -109,7 +109,8 @@ async function cannotRun(browser) {
       .then(() => instantiate(...args));
   });
   await slow.goto(fileUrl);
-  check(await slow.isVisible('#loading') && /準備/.test(await slow.innerText('#loading')), 'a loading line while it starts');
+  check(await slow.isVisible('#loading') && /準備/.test(await slow.innerText('#loading')),
+    'a loading line while it starts');
   await ready(slow);
   check(!(await slow.isVisible('#loading')), 'no loading line once the lesson shows');
   await slow.close();
