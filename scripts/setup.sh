@@ -7,7 +7,8 @@
 #         clang-format and clang-tidy
 #   package  building the Debian package with cpack and checking it
 #   chroot   the full package check's fresh Debian root
-#   web      the browser edition: emscripten, node and npm, and Chromium for its tests
+#   web      the browser edition: emscripten, node and npm, and Chromium, Firefox
+#            and WebKit for its tests
 set -euo pipefail
 
 run_packages=(
@@ -27,6 +28,11 @@ web_packages=(
   emscripten nodejs npm chromium
   # the logic tests are built for wasm from GoogleTest's sources
   googletest
+  # the page's icons, and the served edition's zip in a release
+  librsvg2-bin zip
+  # the lesson in the other two engines: Firefox, and Safari's WebKit under a
+  # virtual display with its own driver, pointer and screenshots
+  firefox-esr webkit2gtk-driver xvfb xauth xdotool imagemagick
 )
 # A package whose command is already on the PATH from elsewhere (npm comes
 # with some builds of node) counts as present.

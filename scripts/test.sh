@@ -3,7 +3,8 @@
 # Installs what is missing, then builds and runs every test twice: once in a
 # normal build with warnings as errors, once with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then checks the Debian package and the browser
-# edition. `--quick` skips the sanitizer build and the package check.
+# edition, and makes a release. `--quick` skips the sanitizer build, the
+# package check and the release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,6 +38,12 @@ if [ "$quick" -eq 0 ]; then
   scripts/check-package.sh --lint
 fi
 
-# The browser edition: the logic tests as wasm in node, a lesson in Chromium.
+# The browser edition: the logic tests as wasm in node, a lesson in Chromium,
+# Firefox and WebKit, the page and the served edition.
 scripts/web.sh --test
+
+# A release's downloads, checked against their SHA256SUMS (kept apart from dist/).
+if [ "$quick" -eq 0 ]; then
+  ICHIJI_PACKAGER="Release Check <release-check@example.org>" DIST=build-release/dist scripts/release.sh
+fi
 echo "All tests passed."

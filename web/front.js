@@ -6,6 +6,8 @@
 // Kept to ES2017: the bundled minifier rejects newer syntax.
 (function () {
   'use strict';
+  // The script has parsed: the shell's guard for browsers that cannot is done.
+  window.onerror = null;
 
   // Object kinds and properties, numbered as in the core.
   var KIND = { Window: 0, Button: 1, CheckBox: 2, ComboBox: 3, Radio: 4, Picture: 5,
@@ -105,6 +107,8 @@
     // Sleeps until the tick counter reaches wakeAt (negative: no deadline)
     // or an event is queued.
     wait: function (wakeAt, wakeUp) {
+      // After the end the core sleeps for good: nothing wakes it.
+      if (ended) return;
       var now = performance.now();
       var s = { wakeUp: wakeUp, timer: 0 };
       if (wakeAt < 0) { sleeping = s; return; }
@@ -350,6 +354,7 @@
       sizeCanvas(canvas, frame[2] - 2 * b, frame[3] - 2 * b);
     });
     cursorDirty = true;
+    placeFullScreenSwitch(size);
     paintFrame();
     for (var id = 0; id < els.length; ++id) { place(id); sync(id, -1); }
     sync(0, PROP.Caption);
@@ -681,9 +686,37 @@
     }
   }
 
+  // The full-screen switch sits in the spare band beside or below the
+  // lesson's design, never over it, and only where the browser offers full
+  // screen; it grows with the lesson within that band.
+  var SWITCH_MIN_PX = 24, SWITCH_PX = 40, SWITCH_GAP = 0.15;
+  function fullScreenOffered() {
+    return !!(document.fullscreenEnabled || document.webkitFullscreenEnabled);
+  }
+  function placeFullScreenSwitch(size) {
+    var button = document.getElementById('fullscreen');
+    M['_ichiji_rect'](0, scratch());
+    var design = ints(4);
+    var right = size[0] - design[0] - design[2], below = size[1] - design[1] - design[3];
+    var band = Math.max(right, below);
+    var side = Math.min(Math.floor(band * (1 - 2 * SWITCH_GAP)),
+      Math.round(SWITCH_PX * Math.max(1, M['_ichiji_scale']())));
+    button.hidden = !fullScreenOffered() || side < SWITCH_MIN_PX;
+    if (button.hidden) return;
+    var gap = Math.floor((band - side) / 2);
+    button.style.width = button.style.height = side + 'px';
+    button.style.left = (right >= below ? size[0] - right + gap : size[0] - side - gap) + 'px';
+    button.style.top = (right >= below ? gap : size[1] - below + gap) + 'px';
+  }
+  function showFullScreenState() {
+    var d = document;
+    d.documentElement.classList.toggle('full', !!(d.fullscreenElement || d.webkitFullscreenElement));
+  }
+
   function onKey(ev) {
     if (ended) return;
-    var key = ev.key;
+    // WebKitGTK names Shift+Tab's key "Unidentified"; its code is still Tab.
+    var key = ev.key === 'Unidentified' && ev.code === 'Tab' ? 'Tab' : ev.key;
     var mod = ev.ctrlKey || ev.metaKey;
     if (mod && !ev.altKey && (key === 'z' || key === 'Z' || key === 'y' || key === 'Y')) {
       // Always the ink's undo and redo, also inside the speed box.
@@ -732,6 +765,10 @@
       for (var i = 0; i < queue.length; ++i) if (queue[i].type === EVENT.Resize) return;
       post(EVENT.Resize);
     });
+    var button = document.getElementById('fullscreen');
+    button.addEventListener('click', function () { toggleFullScreen(); });
+    document.addEventListener('fullscreenchange', showFullScreenState);
+    document.addEventListener('webkitfullscreenchange', showFullScreenState);
     window.addEventListener('beforeunload', function (ev) {
       if (ended) return;
       ev.preventDefault();
@@ -740,19 +777,28 @@
   }
 
   // --- the end ---
+  // The tab stays open on the ended page, whose button starts the lesson again.
   function showEnded() {
     closeList();
     document.getElementById('form').style.display = 'none';
-    document.getElementById('ended').style.display = '';
-    try { window.close(); } catch (e) { /* a tab the script did not open stays */ }
+    document.getElementById('ended').hidden = false;
   }
-  window.addEventListener('error', function (ev) {
-    // The core's end reaches the page as an exit status: expected, not a fault.
-    if (ev.error && ev.error.name === 'ExitStatus') ev.preventDefault();
-  });
-  window.addEventListener('unhandledrejection', function (ev) {
-    if (ev.reason && ev.reason.name === 'ExitStatus') ev.preventDefault();
-  });
+  document.getElementById('again').addEventListener('click', function () { location.reload(); });
+
+  // --- the page around the lesson ---
+  // A browser that cannot start WebAssembly says so in words.
+  function cannotRun() {
+    document.getElementById('loading').hidden = true;
+    document.getElementById('cannot').hidden = false;
+  }
+  M['onAbort'] = cannotRun;
+  if (typeof WebAssembly !== 'object') cannotRun();
+  // Served from a web server as the app (the page with its manifest), the
+  // page keeps itself for use offline; a file opened from a disk stays one file.
+  if (/^https?:$/.test(location.protocol) && 'serviceWorker' in navigator &&
+      document.querySelector('link[rel="manifest"]')) {
+    navigator.serviceWorker.register('sw.js').catch(function () {});
+  }
 
   // --- start-up: the artwork is decoded before the core starts ---
   M['preRun'] = [function () {
@@ -765,5 +811,4 @@
       return img.decode().catch(function () {});
     })).then(function () { removeRunDependency('artwork'); });
   }];
-  M['onExit'] = function () { ended = true; };
 })();

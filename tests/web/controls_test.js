@@ -16,7 +16,7 @@ function check(ok, what) {
 }
 
 async function main() {
-  const { browser, page, errors } = await openPage(htmlFile, { width: 1024, height: 687 });
+  const { browser, page } = await openPage(htmlFile, { width: 1024, height: 687 });
   const focused = () => page.evaluate(() => {
     const a = document.activeElement;
     if (!a || a === document.body) return 'body';
@@ -38,10 +38,12 @@ async function main() {
     await page.keyboard.press('Shift+Tab');
     check(await focused() === 'Command1', 'Shift+Tab goes back');
 
-    // Space presses the tabbed-to button.
+    // Space presses the tabbed-to button (where the driver's keys can).
     await page.keyboard.press('Space');
     await page.waitForTimeout(200);
-    check(await visible('Command3'), 'Space on the tabbed Start starts the lesson');
+    if (page.keysActivate) check(await visible('Command3'), 'Space on the tabbed Start starts the lesson');
+    else await page.mouse.click(...centre(5520, 120, 1335, 495));
+    await page.waitForTimeout(200);
 
     // Every control lands where its twips put it at 1024 x 687 (the nearest
     // whole pixels, as on the desktop), within a pixel.
@@ -127,17 +129,20 @@ async function main() {
     check(await page.evaluate(() => window.stillHere === true), 'F5 and Ctrl+R keep the lesson');
 
     // A finger's tap on Initial screen presses it.
-    const cdp = await page.context().newCDPSession(page);
-    const [ix, iy] = centre(4200, 120, 1215, 495);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: ix, y: iy, id: 1 }] });
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await page.waitForTimeout(200);
-    check(!(await page.isChecked('[data-name="Check2"] input')), 'a tap on Initial screen unticks the box');
+    if (page.canTouch) {
+      const [ix, iy] = centre(4200, 120, 1215, 495);
+      await page.touch('touchStart', [{ x: ix, y: iy, id: 1 }]);
+      await page.touch('touchEnd', []);
+      await page.waitForTimeout(200);
+      check(!(await page.isChecked('[data-name="Check2"] input')), 'a tap on Initial screen unticks the box');
+    }
+    const errors = await page.errors();
     check(errors.length === 0, `page errors: ${errors.join('; ')}`);
   } finally {
     await browser.close();
   }
-  console.log(`browser controls: ${passed} passed, ${failed} failed`);
+  const engine = `${page.name}${page.canTouch ? ' with touch' : ''}`;
+  console.log(`browser controls, ${engine}: ${passed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);
 }
 
