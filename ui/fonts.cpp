@@ -16,7 +16,7 @@ QString chooseFamily()
 {
     const QStringList installed = QFontDatabase::families();
     for (const std::string_view name : view::kFontFaces) {
-        const QString face = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        QString face = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
         if (installed.contains(face, Qt::CaseInsensitive)) return face;
     }
     const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);

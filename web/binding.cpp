@@ -537,8 +537,13 @@ EMSCRIPTEN_KEEPALIVE void ichiji_geometry(int id, double* out)
 
 int main()
 {
-    static View theView;
-    page = &theView;
-    theView.start();
+    try {
+        static View theView;
+        page = &theView;
+        theView.start();
+    } catch (...) {
+        // Memory ran out while the lesson was built: nothing can run, so end at once.
+        std::abort();
+    }
     return 0;
 }

@@ -113,7 +113,7 @@ constexpr RowWidths kRows[] = {{"細字", 3, 15}, {"太字", 6, 25}};
 // The caption of the row label beside a palette button.
 std::string rowOf(const scene::Scene& scene, const scene::Object& entry)
 {
-    for (const std::int16_t i : {1, 2}) {
+    for (const int i : {1, 2}) {
         const scene::Object& label = scene.label4(i);
         const scene::Twips middle = label.top() + label.height() / 2;
         if (middle >= entry.top() && middle < entry.top() + entry.height()) return label.caption();
