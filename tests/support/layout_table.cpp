@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -153,6 +154,21 @@ void writeJson(std::ostream& out)
     out << "\n  ]\n}\n";
 }
 
+int write(const char* shellPath, const char* jsonPath)
+{
+    std::ofstream shell(shellPath);
+    std::ofstream json(jsonPath);
+    writeShell(shell);
+    writeJson(json);
+    shell.close();
+    json.close();
+    if (!shell || !json) {
+        std::fprintf(stderr, "layout_table: cannot write %s and %s\n", shellPath, jsonPath);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -161,15 +177,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <layout.sh> <layout.json>\n", argv[0]);
         return 2;
     }
-    std::ofstream shell(argv[1]);
-    std::ofstream json(argv[2]);
-    writeShell(shell);
-    writeJson(json);
-    shell.close();
-    json.close();
-    if (!shell || !json) {
-        std::fprintf(stderr, "layout_table: cannot write %s and %s\n", argv[1], argv[2]);
+    try {
+        return write(argv[1], argv[2]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "layout_table: %s\n", e.what());
         return 1;
     }
-    return 0;
 }
