@@ -542,7 +542,7 @@ int main()
         page = &theView;
         theView.start();
     } catch (...) {
-        // Memory ran out while the lesson was built: nothing can run, so end at once.
+        // Only running out of memory throws here, and the lesson cannot go on: end at once.
         std::abort();
     }
     return 0;
