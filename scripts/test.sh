@@ -29,9 +29,9 @@ if [ "$quick" -eq 0 ]; then
     run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DICHIJI_SANITIZE=ON -DICHIJI_BENCH=OFF
 fi
 
-# Habits the tree keeps: formatted as .clang-format says, no clang-tidy finding.
+# Habits the tree keeps: formatted as .clang-format says (no clang-tidy
+# finding is checked last, once the browser build has its compile database).
 scripts/check-style.sh
-scripts/check-tidy.sh build-test
 
 # The Debian package: two builds byte-identical, lintian and appstream clean.
 if [ "$quick" -eq 0 ]; then
@@ -41,6 +41,7 @@ fi
 # The browser edition: the logic tests as wasm in node, a lesson in Chromium,
 # Firefox and WebKit, the page and the served edition.
 scripts/web.sh --test
+scripts/check-tidy.sh build-test build-web
 
 # A release's downloads, checked against their SHA256SUMS (kept apart from dist/).
 if [ "$quick" -eq 0 ]; then

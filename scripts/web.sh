@@ -60,7 +60,7 @@ case "$mode" in
     if [ -x "$desktop" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
       xvfb-run -a -s "-screen 0 1280x1024x24" tests/web/desktop_shots.sh "$desktop" build-web/parity/desktop \
         2>/dev/null
-      node tests/web/parity.js "$page" build-web/parity/desktop build-web/parity/browser
+      node tests/web/parity.js "$page" build-web/parity/desktop build-web/parity/browser build-web/tests/layout.json
     else
       echo "parity: skipped (needs $desktop, xvfb-run and xdotool)"
     fi ;;

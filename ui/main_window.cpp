@@ -20,6 +20,7 @@
 #include "ui/scaled_style.h"
 #include "ui/scene_painter.h"
 #include "ui/speed_box.h"
+#include "view/look.h"
 
 namespace ui {
 
@@ -194,7 +195,7 @@ void MainWindow::paintEvent(QPaintEvent* event) noexcept
     QPainter p(this);
     const QRect dirty = event->rect();
     const scene::Object& form = lesson_.scene.form1;
-    const QColor background = form.hasBackColor() ? toQColor(form.backColor()) : QColor(0, 128, 0);
+    const QColor background = toQColor(form.hasBackColor() ? form.backColor() : view::kLook.window);
     const PaintContext context{viewport_, devicePixelRatioF(), static_cast<double>(logicalDpiY()), &artwork_};
     paintObjects(p, dirty, background, formPaintOrder_, context);
 }

@@ -11,6 +11,7 @@
 
 #include "ui/qt_color.h"
 #include "ui/scene_painter.h"
+#include "view/look.h"
 #include "view/paint_geometry.h"
 
 namespace ui {
@@ -185,7 +186,7 @@ PaintContext PictureArea::paintContext() const
 QColor PictureArea::background() const
 {
     const scene::Object& gamen = scene_.gamen;
-    return gamen.hasBackColor() ? toQColor(gamen.backColor()) : QColor(Qt::white);
+    return toQColor(gamen.hasBackColor() ? gamen.backColor() : view::kLook.picture);
 }
 
 scene::MouseEvent PictureArea::mouseEventAt(QPointF position, std::int16_t button,

@@ -10,17 +10,17 @@
 #include "ui/artwork.h"
 #include "ui/fonts.h"
 #include "ui/qt_color.h"
+#include "view/look.h"
 #include "view/object_geometry.h"
 
 namespace ui {
 
 namespace {
 
-// A circle or line with no border colour of its own uses the window-text
-// colour, black.
+// A circle or line with no border colour of its own uses the look's ink.
 QColor borderColorOf(const scene::Object& o)
 {
-    return o.hasBorderColor() ? toQColor(o.borderColor()) : QColor(Qt::black);
+    return toQColor(o.hasBorderColor() ? o.borderColor() : view::kLook.ink);
 }
 
 void paintImage(QPainter& p, const scene::Object& o, const PaintContext& c)
@@ -57,7 +57,7 @@ void paintLabel(QPainter& p, const scene::Object& o, const PaintContext& c)
     const view::BoxPlacement at = view::labelPlacement(o, c.device());
     const QRectF box(QPointF(at.left, at.top), QPointF(at.right, at.bottom));
     if (o.hasBackColor()) p.fillRect(box, toQColor(o.backColor()));
-    p.setPen(o.hasForeColor() ? toQColor(o.foreColor()) : QColor(Qt::black));
+    p.setPen(toQColor(o.hasForeColor() ? o.foreColor() : view::kLook.ink));
     p.setFont(fontFor(o.font(), c.map.scale(), c.logicalDpi));
     p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(o.caption()));
 }

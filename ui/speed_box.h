@@ -9,19 +9,30 @@
 #include <QComboBox>
 #include <QKeyCombination>
 #include <array>
+#include <cstddef>
+
+#include "view/look.h"
 
 namespace ui {
 
-// The ink's undo and redo keys: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
+// The ink's undo and redo keys of view::kInkKeys as Qt's (Ctrl+Z undoes,
+// Ctrl+Y and Ctrl+Shift+Z redo).
 struct InkKey {
     QKeyCombination keys;
-    bool redo;
+    bool redo = false;
 };
-inline constexpr std::array<InkKey, 3> kInkKeys = {{
-    {Qt::CTRL | Qt::Key_Z, false},
-    {Qt::CTRL | Qt::Key_Y, true},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, true},
-}};
+constexpr std::array<InkKey, view::kInkKeys.size()> qtInkKeys()
+{
+    std::array<InkKey, view::kInkKeys.size()> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const view::InkKey& k = view::kInkKeys[i];
+        const Qt::KeyboardModifiers mods =
+            Qt::ControlModifier | (k.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        out[i] = {QKeyCombination(mods, static_cast<Qt::Key>(k.letter)), k.redo};
+    }
+    return out;
+}
+inline constexpr std::array<InkKey, view::kInkKeys.size()> kInkKeys = qtInkKeys();
 
 class SpeedBox final : public QComboBox {
 public:

@@ -52,8 +52,9 @@ BoxPlacement labelPlacement(const scene::Object& label, const DeviceMap& device)
 
 // The disc an eraser of `widthPx` design pixels clears around a point of the
 // ink (twips), exactly where an erase segment ending there clears, and the
-// two bands of its ring: a dark outer one and a light inner one, in logical
-// pixels, each at least one device pixel and at most a quarter of the disc.
+// two bands of its ring (view::kEraserRingBands): the dark outer one and the
+// light inner one, in logical pixels, each at least one device pixel and at
+// most a quarter of the disc.
 struct EraserRing {
     double left = 0;
     double top = 0;

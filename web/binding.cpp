@@ -18,6 +18,7 @@
 #include "lesson/lesson.h"
 #include "view/artwork_catalogue.h"
 #include "view/device_map.h"
+#include "view/look.h"
 #include "view/object_geometry.h"
 #include "view/paint_geometry.h"
 #include "view/viewport.h"
@@ -283,7 +284,7 @@ private:
         };
         const bool erase = action.kind == pen::InkAction::Kind::Erase;
         ichiji_ink_segment(x(from.x), y(from.y), x(to.x), y(to.y), width, erase ? 0 : cssColor(action.color),
-                           erase ? 1 : 0, width > 1 ? 1 : 0);
+                           erase ? 1 : 0, view::inkEndsRound(width) ? 1 : 0);
     }
 
     web::WebPlatform platform_;
@@ -536,8 +537,13 @@ EMSCRIPTEN_KEEPALIVE void ichiji_geometry(int id, double* out)
 
 int main()
 {
-    static View theView;
-    page = &theView;
-    theView.start();
+    try {
+        static View theView;
+        page = &theView;
+        theView.start();
+    } catch (...) {
+        // Only running out of memory throws here, and the lesson cannot go on: end at once.
+        std::abort();
+    }
     return 0;
 }

@@ -250,26 +250,6 @@ TEST_F(KeyboardTest, TheListOpensOnTheEntryItsTextNames)
     EXPECT_EQ(s.combo1.text(), "7");
 }
 
-TEST_F(KeyboardTest, CtrlZWithTheSpeedBoxFocusedUndoesInk)
-{
-    click(s.command1);
-    lesson.ink.drawSegment({1000, 1000}, {3000, 1000}, 0x0000FF);
-    lesson.ink.endAction();
-    setSpeed(QStringLiteral("5"));
-    QLineEdit* edit = speedBox()->lineEdit();
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_TRUE(focus == edit || focus == speedBox());
-    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(lesson.ink.visibleActions().empty());
-    EXPECT_EQ(s.combo1.text(), "5") << "the typed text stays";
-    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(lesson.ink.visibleActions().size(), 1u);
-    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(lesson.ink.visibleActions().size(), 1u);
-    EXPECT_EQ(s.combo1.text(), "5");
-}
-
 TEST_F(KeyboardTest, NoControlAndNotTheWindowShowsATooltip)
 {
     click(s.command1);

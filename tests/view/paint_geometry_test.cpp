@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "view/device_map.h"
+#include "view/look.h"
 #include "view/object_geometry.h"
 
 namespace {
@@ -60,8 +61,8 @@ TEST(PaintGeometry, BorderAndFontSizesScaleWithTheWindow)
 
 TEST(PaintGeometry, TheBorderSplitsIntoItsBandsOutermostFirst)
 {
-    const scene::Color grey = scene::rgb(128, 128, 128), white = scene::rgb(255, 255, 255);
-    const scene::Color dark = scene::rgb(64, 64, 64), light = scene::rgb(212, 208, 200);
+    const auto [grey, white] = view::kBorderShades[0];
+    const auto [dark, light] = view::kBorderShades[1];
     using Bands = std::vector<view::BorderBand>;
     EXPECT_EQ(view::pictureBorderBands(2), (Bands{{0, 1, grey, white}, {1, 1, dark, light}}));
     EXPECT_EQ(view::pictureBorderBands(5), (Bands{{0, 2, grey, white}, {2, 3, dark, light}}));
