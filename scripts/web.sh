@@ -43,6 +43,7 @@ case "$mode" in
     (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
     node tests/web/lesson_test.js "$page" build-web/shots
     node tests/web/controls_test.js "$page"
+    node tests/web/input_test.js "$page" build-web/shots
     # Parity with the desktop, when its build and an X server are at hand.
     desktop=build-test/app/ichiji
     if [ -x "$desktop" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
