@@ -263,13 +263,20 @@ async function main() {
       await settle();
       check(!(await listOpen()), 'a tap on the picture closes the list');
     }
+    // A tap on the text of the open list edits the text.
+    const tapSpeedText = async () => {
+      await touch('touchStart', [finger(1, speed.left + 6, (speed.top + speed.bottom) / 2)]);
+      await touch('touchEnd', []);
+      await settle();
+    };
+    await tapSpeedText();
+    await tapSpeedText();
+    check(!(await listOpen()) && await focused() === 'Combo1', 'a second tap on the text closes the list to edit it');
+    await page.mouse.click(600, 150);
     for (const [how, pick] of [['mouse', (x, y) => page.mouse.click(x, y)],
       ['finger', async (x, y) => { await touch('touchStart', [finger(1, x, y)]); await touch('touchEnd', []); }]]) {
       if (how === 'mouse') await page.mouse.click(speed.right - 4, (speed.top + speed.bottom) / 2);
-      else {
-        await touch('touchStart', [finger(1, speed.left + 6, (speed.top + speed.bottom) / 2)]);
-        await touch('touchEnd', []);
-      }
+      else await tapSpeedText();
       await settle();
       const entry = await page.evaluate(() => {
         const e = Array.from(document.querySelectorAll('.combo .entry')).find((x) => x.textContent === ' 5');
