@@ -825,11 +825,14 @@
       return;
     }
     if (key === 'Tab') { ev.preventDefault(); closeList(); tab(ev.shiftKey); return; }
+    // Arrow keys never walk the palette (the page would walk it in its own
+    // order, not by rows) nor change the pen after a click left the focus.
+    var active = document.activeElement;
+    if (key.indexOf('Arrow') === 0 && active && active.type === 'radio') { ev.preventDefault(); return; }
     // Space presses only a control that has the focus frame; Enter presses
     // nothing, as on the desktop.
-    if ((key === ' ' || key === 'Enter') && !(combo && document.activeElement === combo.input)) {
-      var a = document.activeElement;
-      var tabbed = a && a.classList && a.classList.contains('tabbed');
+    if ((key === ' ' || key === 'Enter') && !(combo && active === combo.input)) {
+      var tabbed = active && active.classList && active.classList.contains('tabbed');
       if (key === 'Enter' || !tabbed) ev.preventDefault();
     }
   }

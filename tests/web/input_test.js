@@ -117,6 +117,15 @@ async function main() {
     await page.keyboard.press('ArrowRight');
     await settle();
     check(await checked('Option1(4)'), 'arrow keys after a click keep thick red');
+    // Nor do they once Tab has reached an entry and a click took its frame.
+    for (let i = 0; i < 40 && await focused() !== 'Option1(4)'; ++i) await page.keyboard.press('Tab');
+    for (const [how, before] of [['tabbed', async () => {}], ['after a click', () => page.mouse.click(600, 150)]]) {
+      await before();
+      await page.keyboard.press('ArrowLeft');
+      await page.keyboard.press('ArrowDown');
+      await settle();
+      check(await checked('Option1(4)'), `arrow keys on the ${how} palette keep thick red`);
+    }
 
     // --- One pointer draws at a time; a palm never draws; while a pen is in
     // use, touches do not. Each row: what lands, and which of the stretches
