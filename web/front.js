@@ -304,7 +304,11 @@
       var open = list.classList.contains('open');
       if (open && ev.target === input) { closeList(); return; }
       ev.preventDefault();
-      if (open) closeList(); else openList();
+      if (open) { closeList(); return; }
+      // Read-only while the list is open, in case a browser focuses the text
+      // all the same: no keyboard comes up for a read-only text.
+      input.readOnly = true;
+      openList();
     });
     input.addEventListener('keydown', function (ev) {
       var open = list.classList.contains('open');
@@ -327,7 +331,11 @@
     return e;
   }
   function openList() { markCurrent(); combo.list.classList.add('open'); }
-  function closeList() { if (combo) combo.list.classList.remove('open'); }
+  function closeList() {
+    if (!combo) return;
+    combo.list.classList.remove('open');
+    combo.input.readOnly = false;
+  }
   // The list's current entry is the one equal to the box's text, if any.
   function markCurrent() {
     var items = combo.list.children;
