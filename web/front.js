@@ -325,7 +325,10 @@
         }
         return;
       }
-      if (open && (ev.key === 'Escape' || ev.key === 'Enter')) { closeList(); ev.preventDefault(); }
+      if (!open || (ev.key !== 'Escape' && ev.key !== 'Enter')) return;
+      ev.preventDefault();
+      // Enter on an entry of the open list picks it, as a click would.
+      if (ev.key === 'Enter' && at >= 0) choose(entries[at]); else closeList();
     });
     input.addEventListener('blur', function () { closeList(); });
     return e;

@@ -302,6 +302,16 @@ async function main() {
       check(await page.inputValue('.speed') === ' 5', `keys after a ${how} pick leave the speed`);
     }
 
+    // Enter on an entry of the list opened from the keyboard picks it too.
+    await page.mouse.click(speed.left + 6, (speed.top + speed.bottom) / 2);
+    await page.keyboard.press('Alt+ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await settle();
+    check(!(await listOpen()) && await page.inputValue('.speed') === '10',
+      `Enter picks the list's entry (${await page.inputValue('.speed')})`);
+    check(await focused() === 'gamen', `after Enter in the list the focus is on ${await focused()}`);
+
     // Tab shows the speed box's focus frame, dotted like the other
     // controls', and selects none of its text.
     for (let i = 0; i < 30 && await focused() !== 'Combo1'; ++i) await page.keyboard.press('Tab');
