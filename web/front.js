@@ -29,6 +29,8 @@
   // A pen is in use while it touches or hovers and this long after its
   // last report, so that the hand resting between two words does not draw.
   var PEN_GRACE_MS = 1000;
+  // A palm's tap makes its click within this long after it lifts.
+  var PALM_CLICK_MS = 1000;
   // A wait that is already due still yields to the browser this often, so
   // that the page paints and stays responsive during a late deal.
   var YIELD_EVERY_MS = 16;
@@ -767,7 +769,7 @@
   function onBoxPointer(ev) {
     if (ended) return;
     if (ev.type === 'pointerdown') {
-      if (ev.button === 0) boxPresses[ev.pointerId] = boxAt(ev.clientX, ev.clientY);
+      if (ev.button === 0 && !palmPointers[ev.pointerId]) boxPresses[ev.pointerId] = boxAt(ev.clientX, ev.clientY);
       return;
     }
     var pressed = boxPresses[ev.pointerId];
@@ -776,6 +778,19 @@
         boxAt(ev.clientX, ev.clientY) === pressed) {
       post(EVENT.Click, [pressed]);
     }
+  }
+  // A palm presses no control either: the click its tap makes is dropped.
+  var palmPointers = {};  // palm-sized touch pointers: id -> true, until their click is past
+  function notePalm(ev) {
+    if (ev.pointerType !== 'touch') return;
+    var id = ev.pointerId;
+    if ((ev.type === 'pointerdown' || ev.type === 'pointermove') && palmSized(ev)) palmPointers[id] = true;
+    else if (ev.type === 'pointerup' || ev.type === 'pointercancel') {
+      setTimeout(function () { delete palmPointers[id]; }, PALM_CLICK_MS);
+    }
+  }
+  function dropPalmClick(ev) {
+    if (palmPointers[ev.pointerId]) { ev.preventDefault(); ev.stopPropagation(); }
   }
   // Only the keyboard's click (Space on the focused box) reaches a box.
   function keyboardClickOnly(ev) {
@@ -852,7 +867,9 @@
     ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function (type) {
       gamenDiv.addEventListener(type, onPicturePointer);
       document.addEventListener(type, notePen, true);
+      document.addEventListener(type, notePalm, true);
     });
+    document.addEventListener('click', dropPalmClick, true);
     document.addEventListener('pointerup', onBoxPointer, true);
     document.addEventListener('pointercancel', onBoxPointer, true);
     // Controls never take focus from a press; a press anywhere but in the

@@ -127,6 +127,20 @@ async function main() {
       check(await checked('Option1(4)'), `arrow keys on the ${how} palette keep thick red`);
     }
 
+    // A palm's tap presses nothing: neither Initial screen (which would
+    // untick the number-line box) nor a palette entry.
+    await page.mouse.click(Math.floor((8640 + 400) / 15), Math.floor((360 + 127) / 15));
+    await settle();
+    for (const name of ['Command5', 'Option1(9)']) {
+      const b = await box(name);
+      await touch('touchStart', [finger(1, (b.left + b.right) / 2, (b.top + b.bottom) / 2, PALM)]);
+      await touch('touchEnd', []);
+      await settle();
+    }
+    check(await checked('Check1'), "a palm's tap on Initial screen presses nothing");
+    check(await checked('Option1(4)'), "a palm's tap on purple leaves thick red chosen");
+    await page.mouse.click(Math.floor((8640 + 400) / 15), Math.floor((360 + 127) / 15));
+
     // --- One pointer draws at a time; a palm never draws; while a pen is in
     // use, touches do not. Each row: what lands, and which of the stretches
     // at INK_Y must carry ink (row 0 is the first contact's path, 1 the
