@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
-#include <cmath>
 
 #include "ui/control_binding.h"
 #include "ui/focus_guard.h"
@@ -21,6 +20,7 @@
 #include "ui/scene_painter.h"
 #include "ui/speed_box.h"
 #include "view/look.h"
+#include "view/object_geometry.h"
 
 namespace ui {
 
@@ -90,16 +90,13 @@ void MainWindow::followTabOrder()
 
 void MainWindow::fitLabelsToCaptions()
 {
-    // Measured at the design scale in whole design pixels; the font scales
-    // with the window, and so does the box.
-    for (scene::Object* o : lesson_.scene.allObjects()) {
-        if (o->kind() != scene::Kind::Label || !o->autoSize()) continue;
-        const QFontMetricsF metrics(fontFor(o->font(), 1.0, logicalDpiY()), this);
-        const double width = std::ceil(metrics.horizontalAdvance(QString::fromStdString(o->caption())));
-        const double height = std::ceil(metrics.height());
-        o->fitCaption(static_cast<scene::Twips>(width * scene::kTwipsPerPixel),
-                      static_cast<scene::Twips>(height * scene::kTwipsPerPixel));
-    }
+    // Measured at the design scale; the font scales with the window, and so
+    // does the box.
+    view::fitLabelsToCaptions(lesson_.scene, [this](const scene::Object& label) {
+        const QFontMetricsF metrics(fontFor(label.font(), 1.0, logicalDpiY()), this);
+        return view::TextSize{metrics.horizontalAdvance(QString::fromStdString(label.caption())),
+                              metrics.height()};
+    });
 }
 
 void MainWindow::connectSignals()

@@ -56,4 +56,14 @@ EraserRing eraserRing(scene::Twips x, scene::Twips y, int widthPx, const DeviceM
             band(kEraserRingBands[1])};
 }
 
+void fitLabelsToCaptions(scene::Scene& scene, const std::function<TextSize(const scene::Object&)>& measure)
+{
+    for (scene::Object* o : scene.allObjects()) {
+        if (o->kind() != scene::Kind::Label || !o->autoSize()) continue;
+        const TextSize size = measure(*o);
+        o->fitCaption(static_cast<scene::Twips>(std::ceil(size.width) * scene::kTwipsPerPixel),
+                      static_cast<scene::Twips>(std::ceil(size.height) * scene::kTwipsPerPixel));
+    }
+}
+
 }  // namespace view

@@ -46,8 +46,13 @@ void ichiji_cursor_changed();
 // Milliseconds of the page's clock (web_platform.cpp).
 std::uint32_t ichiji_ticks();
 // Takes the oldest queued input event: returns its type (0 when none) and
-// fills four numbers; a text event's text goes into `text`.
-int ichiji_next_event(double* out, char* text, int textSize);
+// fills four numbers, then the length in UTF-8 bytes of a text event's text.
+int ichiji_next_event(double* out);
+// Copies the text of the event taken last, NUL-terminated, into `size` bytes.
+void ichiji_event_text(char* text, int size);
+// Fills width and height in CSS pixels of `text` in the page's font of `px`
+// pixels (negative: bold).
+void ichiji_text_size(const char* text, double px, double* out);
 }
 
 namespace {
@@ -116,6 +121,15 @@ public:
 
     void start()
     {
+        // Auto-size labels take their caption's size in the page's font, as
+        // the desktop's take theirs in its own.
+        view::fitLabelsToCaptions(lesson_.scene, [](const scene::Object& label) {
+            double size[2] = {0, 0};
+            const scene::Font f = label.font();
+            const double px = view::fontPixels(f.points, 1.0);
+            ichiji_text_size(label.caption().c_str(), f.bold ? -px : px, size);
+            return view::TextSize{size[0], size[1]};
+        });
         lesson_.load();
         layout();
         // The title screen shows first; the warm-up runs while it is up.
@@ -229,9 +243,8 @@ private:
 
     bool dispatchOne()
     {
-        double e[4] = {0, 0, 0, 0};
-        char text[256] = {};
-        const int type = ichiji_next_event(e, text, static_cast<int>(sizeof text));
+        double e[5] = {0, 0, 0, 0, 0};
+        const int type = ichiji_next_event(e);
         if (type == kNoEvent) return false;
         scene::Scene& s = lesson_.scene;
         switch (type) {
@@ -255,7 +268,12 @@ private:
                 break;
             }
             case kText:
-                if (scene::Object* o = object(static_cast<int>(e[0]))) o->setText(text);
+                if (scene::Object* o = object(static_cast<int>(e[0]))) {
+                    std::string text(static_cast<std::size_t>(e[4]) + 1, '\0');
+                    ichiji_event_text(text.data(), static_cast<int>(text.size()));
+                    text.resize(text.size() - 1);
+                    o->setText(text);
+                }
                 break;
             case kResize:
                 layout();

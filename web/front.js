@@ -23,6 +23,16 @@
   // Two touches that both land within this many ms and lift within the
   // next, moving less than the slop, make the wipe (a resting palm cannot).
   var TAP_LAND_MS = 250, TAP_LIFT_MS = 500, TAP_SLOP_PX = 15;
+  // A contact wider or taller than this (CSS px, 3/4 inch at the reference
+  // pixel, which the device pixel ratio keeps near that physical size) is a
+  // palm or the side of a hand: fingertips report about half of it. A hand
+  // does not grow with the window, so the lesson's scale plays no part.
+  var PALM_PX = 72;
+  // A pen is in use while it touches or hovers and this long after its
+  // last report, so that the hand resting between two words does not draw.
+  var PEN_GRACE_MS = 1000;
+  // A palm's tap makes its click within this long after it lifts.
+  var PALM_CLICK_MS = 1000;
   // A wait that is already due still yields to the browser this often, so
   // that the page paints and stays responsive during a late deal.
   var YIELD_EVERY_MS = 16;
@@ -35,6 +45,8 @@
   var queue = [];
   var sleeping = null;  // { wakeUp, timer } while the core waits
   var lastYield = 0;
+  var takenText = '';  // the text of the event the core took last
+  var measureCtx = null;
   var ended = false;
   var built = false;
   var els = [];        // element of each control id
@@ -43,7 +55,8 @@
   var tabOrder = [];
   var dirtyRects = [[], []];
   var art = {};        // picture name -> decoded image
-  var artCache = {};   // "name w h" -> canvas at device size
+  var artCache = {};   // "name w h" -> canvas at device size, for the current size
+  var artBefore = null;  // the cache of the size before, while a relayout repaints
   var family = '';    // the design face and its fallbacks, as CSS
   var dpr = 1;
   var frame = [0, 0, 0, 0, 2];  // picture area: left, top, width, height, border
@@ -96,9 +109,21 @@
     hasEvent: function () { return queue.length > 0; },
     nextEvent: function () {
       var e = queue.shift();
+      takenText = e && e.text !== undefined ? e.text : '';
       if (e) stats.eventWaits.push(performance.now() - e.at);
       if (stats.eventWaits.length > 1000) stats.eventWaits.shift();
       return e;
+    },
+    takenText: function () { return takenText; },
+    // A caption's width and height in the page's font, as the core fits
+    // auto-size labels to them.
+    textSize: function (text, px) {
+      var c = measureCtx || (measureCtx = document.createElement('canvas').getContext('2d'));
+      if (!family) family = fontFamily();
+      c.font = cssFont(px);
+      var m = c.measureText(text);
+      var height = m.fontBoundingBoxAscent + m.fontBoundingBoxDescent;
+      return [m.width, isFinite(height) ? height : Math.abs(px) * 1.2];
     },
     clientSize: function () {
       return [document.documentElement.clientWidth, document.documentElement.clientHeight,
@@ -157,7 +182,9 @@
     inkClear: function () {
       if (inkCtx) inkCtx.clearRect(0, 0, inkCanvas.width, inkCanvas.height);
     },
-    stats: stats
+    stats: stats,
+    // How many rendered pictures the page holds, for the tests of its memory.
+    cachedPictures: function () { return Object.keys(artCache).length; }
   };
   M['front'] = front;
 
@@ -169,10 +196,14 @@
     return e;
   }
 
+  function fontFamily() {
+    var faces = [str(M['_ichiji_design_face']())].concat(FALLBACK_FACES);
+    return faces.map(function (f) { return '"' + f + '"'; }).join(', ') + ', sans-serif';
+  }
+
   function build() {
     root = document.getElementById('form');
-    var faces = [str(M['_ichiji_design_face']())].concat(FALLBACK_FACES);
-    family = faces.map(function (f) { return '"' + f + '"'; }).join(', ') + ', sans-serif';
+    if (!family) family = fontFamily();
     formCanvas = el('canvas', 'form-canvas', root);
     formCtx = formCanvas.getContext('2d');
     gamenDiv = el('div', 'gamen', root);
@@ -202,6 +233,8 @@
         box.type = kind === KIND.CheckBox ? 'checkbox' : 'radio';
         el('span', '', e);
         box.addEventListener('click', clickOf(id));
+        e.addEventListener('click', keyboardClickOnly, true);
+        e.addEventListener('pointerdown', onBoxPointer);
       } else if (kind === KIND.ComboBox) {
         e = buildCombo(id, parent);
       } else if (kind === KIND.Picture) {
@@ -248,11 +281,14 @@
       item.addEventListener('click', function () { choose(text); });
     });
     combo = { id: id, root: e, input: input, list: list, entries: entries };
+    // A pick from the list hands the focus to the picture area, so that
+    // arrow keys and letters change no speed after it.
     function choose(text) {
       input.value = text;
       post(EVENT.Text, [id], text);
       closeList();
       markCurrent();
+      focusPicture();
     }
     combo.choose = choose;
     input.addEventListener('input', function () {
@@ -260,10 +296,25 @@
       markCurrent();
     });
     arrow.addEventListener('pointerdown', function (ev) {
+      if (ev.pointerType === 'touch') return;
       ev.preventDefault();
       if (input.disabled) return;
       input.focus();
       if (list.classList.contains('open')) closeList(); else openList();
+    });
+    // A finger's tap anywhere on the box opens the list without focusing the
+    // text (no on-screen keyboard); a tap on the text of the open list
+    // closes it and edits the text.
+    e.addEventListener('pointerdown', function (ev) {
+      if (ev.pointerType !== 'touch' || list.contains(ev.target) || input.disabled) return;
+      var open = list.classList.contains('open');
+      if (open && ev.target === input) { closeList(); return; }
+      ev.preventDefault();
+      if (open) { closeList(); return; }
+      // Read-only while the list is open, in case a browser focuses the text
+      // all the same: no keyboard comes up for a read-only text.
+      input.readOnly = true;
+      openList();
     });
     input.addEventListener('keydown', function (ev) {
       var open = list.classList.contains('open');
@@ -280,13 +331,20 @@
         }
         return;
       }
-      if (open && (ev.key === 'Escape' || ev.key === 'Enter')) { closeList(); ev.preventDefault(); }
+      if (!open || (ev.key !== 'Escape' && ev.key !== 'Enter')) return;
+      ev.preventDefault();
+      // Enter on an entry of the open list picks it, as a click would.
+      if (ev.key === 'Enter' && at >= 0) choose(entries[at]); else closeList();
     });
     input.addEventListener('blur', function () { closeList(); });
     return e;
   }
   function openList() { markCurrent(); combo.list.classList.add('open'); }
-  function closeList() { if (combo) combo.list.classList.remove('open'); }
+  function closeList() {
+    if (!combo) return;
+    combo.list.classList.remove('open');
+    combo.input.readOnly = false;
+  }
   // The list's current entry is the one equal to the box's text, if any.
   function markCurrent() {
     var items = combo.list.children;
@@ -355,12 +413,18 @@
     });
     cursorDirty = true;
     placeFullScreenSwitch(size);
+    // The repaint below keeps the pictures the new size still uses; the
+    // rest are freed at once (a size change leaves many behind).
+    artBefore = artCache;
+    artCache = {};
     paintFrame();
     for (var id = 0; id < els.length; ++id) { place(id); sync(id, -1); }
     sync(0, PROP.Caption);
     dirtyRects[0] = [[0, 0, size[0], size[1]]];
     dirtyRects[1] = [[0, 0, frame[2] - 2 * b, frame[3] - 2 * b]];
     paintDirty();
+    Object.keys(artBefore).forEach(function (key) { artBefore[key].width = 0; });
+    artBefore = null;
     if (!document.body.dataset.ready) {
       stats.firstPaint = performance.now();
       document.body.dataset.ready = '1';
@@ -544,6 +608,10 @@
     if (!art[name] || w <= 0 || h <= 0) return null;
     var key = name + ' ' + w + ' ' + h;
     var c = artCache[key];
+    if (!c && artBefore && artBefore[key]) {
+      c = artCache[key] = artBefore[key];
+      delete artBefore[key];
+    }
     if (!c) {
       c = document.createElement('canvas');
       c.width = w;
@@ -577,36 +645,65 @@
     post(type, [code, shiftOf(ev), p[0], p[1]]);
   }
 
+  // One pointer draws at a time: the one whose press and moves reach the
+  // core. Others are left out until it lifts, so lines never fan out
+  // between two hands.
+  var drawer = null;   // its pointerId
   var touches = {};    // touch pointers on the picture area: id -> state
-  var pen = null;      // the touch pointer that draws, if any
+  var penHeld = false;
+  var penUntil = -Infinity;  // touches draw again from this time on
+  function palmSized(ev) { return ev.width > PALM_PX || ev.height > PALM_PX; }
+  function penInUse() { return penHeld || performance.now() < penUntil; }
+  function notePen(ev) {
+    if (ev.pointerType !== 'pen') return;
+    penUntil = performance.now() + PEN_GRACE_MS;
+    if (ev.type === 'pointerdown') penHeld = true;
+    else if (ev.type === 'pointerup' || ev.type === 'pointercancel') penHeld = false;
+  }
+  function endStroke(ev) {
+    postMouse(EVENT.MouseUp, LEFT, ev);
+    drawer = null;
+  }
+
   function onPictureTouchDown(ev) {
     var now = performance.now();
-    var ids = Object.keys(touches);
-    touches[ev.pointerId] = { x: ev.clientX, y: ev.clientY, at: now, moved: false };
-    if (ids.length === 0) {
-      pen = ev.pointerId;
-      postMouse(EVENT.MouseDown, LEFT, ev);
+    var fingers = Object.keys(touches).map(function (k) { return touches[k]; })
+      .filter(function (t) { return !t.palm; });
+    var t = touches[ev.pointerId] = { id: ev.pointerId, x: ev.clientX, y: ev.clientY, at: now, moved: false,
+      palm: palmSized(ev) };
+    if (t.palm) return;
+    if (fingers.length === 0) {
+      if (drawer === null && !penInUse()) {
+        drawer = ev.pointerId;
+        postMouse(EVENT.MouseDown, LEFT, ev);
+      }
       return;
     }
     // A second finger soon after the first, which has hardly moved: the
     // start of a two-finger tap; the first finger's stroke ends here.
-    var first = touches[ids[0]];
-    if (ids.length === 1 && now - first.at <= TAP_LAND_MS && !first.moved) {
-      first.tap = touches[ev.pointerId].tap = { start: first.at, points: 2, lifted: 0 };
-      if (pen !== null) { postMouse(EVENT.MouseUp, LEFT, ev); pen = null; }
+    var first = fingers[0];
+    if (fingers.length === 1 && now - first.at <= TAP_LAND_MS && !first.moved) {
+      first.tap = t.tap = { start: first.at, points: 2, lifted: 0 };
+      if (drawer === first.id) endStroke(ev);
     }
   }
   function onPictureTouchMove(ev) {
     var t = touches[ev.pointerId];
     if (!t) return;
     if (Math.abs(ev.clientX - t.x) > TAP_SLOP_PX || Math.abs(ev.clientY - t.y) > TAP_SLOP_PX) t.moved = true;
-    if (ev.pointerId === pen) postMouse(EVENT.MouseMove, LEFT, ev);
+    // A contact that spreads to a palm's size stops drawing there.
+    if (!t.palm && palmSized(ev)) {
+      t.palm = true;
+      t.tap = null;
+      if (drawer === ev.pointerId) endStroke(ev);
+    }
+    if (drawer === ev.pointerId) postMouse(EVENT.MouseMove, LEFT, ev);
   }
   function onPictureTouchUp(ev, cancelled) {
     var t = touches[ev.pointerId];
     if (!t) return;
     delete touches[ev.pointerId];
-    if (ev.pointerId === pen) { postMouse(EVENT.MouseUp, LEFT, ev); pen = null; }
+    if (drawer === ev.pointerId) endStroke(ev);
     var tap = t.tap;
     if (!tap || cancelled) return;
     tap.lifted += t.moved ? 10 : 1;
@@ -616,7 +713,7 @@
     }
   }
 
-  var mouseButtons = 0;  // buttons held by the mouse or pen on the picture area
+  var mouseButtons = 0;  // buttons held by the mouse or pen that draws
   function onPicturePointer(ev) {
     if (ended) return;
     // A press on a palette entry is the entry's alone.
@@ -629,13 +726,19 @@
       ev.preventDefault();
       return;
     }
+    // A pen takes over from a touch (a palm may have landed first); any
+    // other pointer waits until the one that draws lifts.
+    if (drawer !== null && drawer !== ev.pointerId) {
+      if (ev.pointerType !== 'pen' || ev.type !== 'pointerdown' || touches[drawer] === undefined) return;
+      endStroke(ev);
+    }
     if (ev.type === 'pointermove' && ev.button < 0) {
       postMouse(EVENT.MouseMove, held(ev.buttons), ev);
       return;
     }
     var code = buttonCode(ev.button);
     if (ev.type === 'pointercancel') {
-      if (mouseButtons) postMouse(EVENT.MouseUp, LEFT, ev);
+      if (mouseButtons) endStroke(ev);
       mouseButtons = 0;
       return;
     }
@@ -645,12 +748,58 @@
     var down = (held(ev.buttons) & code) !== 0;
     if (down && !(mouseButtons & code)) {
       mouseButtons |= code;
+      drawer = ev.pointerId;
       gamenDiv.setPointerCapture(ev.pointerId);
       postMouse(EVENT.MouseDown, code, ev);
     } else if (!down && (mouseButtons & code)) {
       mouseButtons &= ~code;
       postMouse(EVENT.MouseUp, code, ev);
+      if (!mouseButtons) drawer = null;
     }
+  }
+
+  // Tick boxes and palette entries answer a press and release inside their
+  // own box, from the pointer's own position (the browser's click may be
+  // moved to a neighbour for a finger), and a press gives them no focus.
+  var boxPresses = {};  // pointerId -> id of the box it pressed
+  function boxAt(x, y) {
+    for (var id = els.length - 1; id >= 0; --id) {
+      if ((kinds[id] !== KIND.CheckBox && kinds[id] !== KIND.Radio) || !els[id] ||
+          M['_ichiji_shown'](id) !== 1 || M['_ichiji_enabled'](id) !== 1) continue;
+      var r = els[id].getBoundingClientRect();
+      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return id;
+    }
+    return -1;
+  }
+  function onBoxPointer(ev) {
+    if (ended) return;
+    if (ev.type === 'pointerdown') {
+      if (ev.button === 0 && !palmPointers[ev.pointerId]) boxPresses[ev.pointerId] = boxAt(ev.clientX, ev.clientY);
+      return;
+    }
+    var pressed = boxPresses[ev.pointerId];
+    delete boxPresses[ev.pointerId];
+    if (ev.type === 'pointerup' && pressed !== undefined && pressed >= 0 &&
+        boxAt(ev.clientX, ev.clientY) === pressed) {
+      post(EVENT.Click, [pressed]);
+    }
+  }
+  // A palm presses no control either: the click its tap makes is dropped.
+  var palmPointers = {};  // palm-sized touch pointers: id -> true, until their click is past
+  function notePalm(ev) {
+    if (ev.pointerType !== 'touch') return;
+    var id = ev.pointerId;
+    if ((ev.type === 'pointerdown' || ev.type === 'pointermove') && palmSized(ev)) palmPointers[id] = true;
+    else if (ev.type === 'pointerup' || ev.type === 'pointercancel') {
+      setTimeout(function () { delete palmPointers[id]; }, PALM_CLICK_MS);
+    }
+  }
+  function dropPalmClick(ev) {
+    if (palmPointers[ev.pointerId]) { ev.preventDefault(); ev.stopPropagation(); }
+  }
+  // Only the keyboard's click (Space on the focused box) reaches a box.
+  function keyboardClickOnly(ev) {
+    if (ev.detail !== 0) { ev.preventDefault(); ev.stopPropagation(); }
   }
 
   function focusables() {
@@ -669,6 +818,8 @@
     var target = focusTarget(e);
     target.focus({ preventScroll: true });
     target.classList.add('tabbed');
+    // Tab selects nothing in the speed box, so a stray key cannot replace it.
+    if (combo && target === combo.input) target.setSelectionRange(target.value.length, target.value.length);
   }
 
   function toggleFullScreen() {
@@ -733,25 +884,33 @@
       return;
     }
     if (key === 'Tab') { ev.preventDefault(); closeList(); tab(ev.shiftKey); return; }
-    // Space and Enter press only a control that has the focus frame; Enter
-    // presses a box as Space does.
-    if ((key === ' ' || key === 'Enter') && !(combo && document.activeElement === combo.input)) {
-      var a = document.activeElement;
-      var tabbed = a && a.classList && a.classList.contains('tabbed');
-      if (!tabbed) ev.preventDefault();
-      else if (key === 'Enter' && a.tagName === 'INPUT') { ev.preventDefault(); a.click(); }
+    // Arrow keys never walk the palette (the page would walk it in its own
+    // order, not by rows) nor change the pen after a click left the focus.
+    var active = document.activeElement;
+    if (key.indexOf('Arrow') === 0 && active && active.type === 'radio') { ev.preventDefault(); return; }
+    // Space presses only a control that has the focus frame; Enter presses
+    // nothing, as on the desktop.
+    if ((key === ' ' || key === 'Enter') && !(combo && active === combo.input)) {
+      var tabbed = active && active.classList && active.classList.contains('tabbed');
+      if (key === 'Enter' || !tabbed) ev.preventDefault();
     }
   }
 
   function listen() {
     ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function (type) {
       gamenDiv.addEventListener(type, onPicturePointer);
+      document.addEventListener(type, notePen, true);
+      document.addEventListener(type, notePalm, true);
     });
+    document.addEventListener('click', dropPalmClick, true);
+    document.addEventListener('pointerup', onBoxPointer, true);
+    document.addEventListener('pointercancel', onBoxPointer, true);
     // Controls never take focus from a press; a press anywhere but in the
     // speed box takes the focus out of it.
     document.addEventListener('pointerdown', function (ev) {
       if (combo && combo.root.contains(ev.target)) return;
       ev.preventDefault();
+      closeList();
       if (combo && document.activeElement === combo.input) focusPicture();
       else if (document.activeElement && document.activeElement.classList)
         document.activeElement.classList.remove('tabbed');

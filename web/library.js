@@ -43,11 +43,19 @@ mergeInto(LibraryManager.library, {
   ichiji_ink_clear: function () {
     Module['front'].inkClear();
   },
-  ichiji_next_event: function (out, text, textSize) {
+  ichiji_next_event: function (out) {
     var e = Module['front'].nextEvent();
     if (!e) return 0;
     for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = e.args[i] || 0;
-    if (e.text !== undefined) stringToUTF8(e.text, text, textSize);
+    HEAPF64[(out >> 3) + 4] = e.text !== undefined ? lengthBytesUTF8(e.text) : 0;
     return e.type;
+  },
+  ichiji_event_text: function (text, size) {
+    stringToUTF8(Module['front'].takenText(), text, size);
+  },
+  ichiji_text_size: function (text, px, out) {
+    var size = Module['front'].textSize(UTF8ToString(text), px);
+    HEAPF64[out >> 3] = size[0];
+    HEAPF64[(out >> 3) + 1] = size[1];
   }
 });

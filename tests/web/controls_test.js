@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The controls in the browser. The keyboard model: controls take focus from
-// Tab only, Space and Enter press only a tabbed-to control, a disabled
+// Tab only, Space presses only a tabbed-to control and Enter none, a disabled
 // focused control hands the focus to the picture area, a press outside the
 // speed box takes the focus out of it, undo keys act on ink there too, the
 // list marks the entry equal to the text, reload keys do nothing. And a
@@ -78,15 +78,18 @@ async function main() {
     check(await page.isChecked('[data-name="Option1(6)"] input') &&
       !(await page.isChecked('[data-name="Option1(0)"] input')), 'a click moves the palette to thick blue');
 
-    // Enter presses a tabbed-to box as Space does.
+    // Space ticks a tabbed-to box; Enter never does.
     for (let i = 0; i < 20 && await focused() !== 'Check2'; ++i) await page.keyboard.press('Tab');
     check(await framed(), 'the tabbed-to box shows its focus frame');
     await page.keyboard.press('Enter');
     await page.waitForTimeout(100);
-    check(await page.isChecked('[data-name="Check2"] input'), 'Enter on the tabbed box ticks it');
-    await page.keyboard.press('Enter');
+    check(!(await page.isChecked('[data-name="Check2"] input')), 'Enter on the tabbed box leaves it');
+    await page.keyboard.press('Space');
     await page.waitForTimeout(100);
-    check(!(await page.isChecked('[data-name="Check2"] input')), 'Enter again unticks it');
+    check(await page.isChecked('[data-name="Check2"] input'), 'Space on the tabbed box ticks it');
+    await page.keyboard.press('Space');
+    await page.waitForTimeout(100);
+    check(!(await page.isChecked('[data-name="Check2"] input')), 'Space again unticks it');
 
     // A click presses a button without giving it the focus; a deal disables
     // the focused Re-deal, whose focus goes to the picture area.
