@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "ui/control_binding.h"
+#include "ui/designed_palette.h"
 #include "ui/focus_guard.h"
 #include "ui/fonts.h"
 #include "ui/picture_area.h"
@@ -31,9 +32,12 @@ MainWindow::MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidge
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowIcon(programIcon());
-    // The designed light colours, whatever theme the desktop uses; the
-    // widgets made below inherit them.
-    setPalette(style_->standardPalette());
+    // The designed light colours, whatever theme Qt has loaded: every role
+    // is set, so the widgets made below inherit all of them and none of a
+    // theme's palettes for their classes; the application's palette (menus)
+    // is held to them too.
+    setPalette(designedPalette());
+    holdApplicationPalette(palette());
     setMinimumSize(view::kDesignWidth / 4, view::kDesignHeight / 4);
     buildWidgets();
     connectSignals();
@@ -231,6 +235,8 @@ void MainWindow::toggleFullScreen()
 void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    // A theme loaded or switched at run time brings its palettes back.
+    if (event->type() == QEvent::ThemeChange) holdApplicationPalette(palette());
     if (event->type() == QEvent::WindowStateChange && leaveFullScreen_ != nullptr) {
         leaveFullScreen_->setEnabled(isFullScreen());
     }
