@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/control_binding.h"
@@ -191,6 +192,49 @@ void MainWindow::objectChanged(const scene::Object& object, scene::Property what
     } else {
         update(repaintRect(before, viewport_).united(repaintRect(object.paintBounds(), viewport_)));
     }
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A window manager reports its frame some time after the window is
+    // mapped, and then moves or exposes it.
+    if (!frameFitted_) {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Expose:
+            case QEvent::WindowActivate:
+                fitFrameIntoScreen();
+                break;
+            default:
+                break;
+        }
+    }
+    return handled;
+}
+
+void MainWindow::fitFrameIntoScreen()
+{
+    const QWindow* handle = windowHandle();
+    if (handle == nullptr || !isVisible() || screen() == nullptr) return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        frameFitted_ = true;
+        return;
+    }
+    const QMargins frame = handle->frameMargins();
+    if (frame.isNull()) return;  // no frame yet, or none at all
+    frameFitted_ = true;
+    const QRect available = screen()->availableGeometry();
+    if (available.contains(frameGeometry())) return;
+    const view::ClientSize fitted = view::firstClientSize(available.width() - frame.left() - frame.right(),
+                                                          available.height() - frame.top() - frame.bottom());
+    resize(std::min(width(), fitted.width), std::min(height(), fitted.height));
+    // The frame's top-left corner, moved only as far as the frame must go.
+    const QSize outer(width() + frame.left() + frame.right(), height() + frame.top() + frame.bottom());
+    const int x = std::clamp(frameGeometry().x(), available.left(), available.right() + 1 - outer.width());
+    const int y = std::clamp(frameGeometry().y(), available.top(), available.bottom() + 1 - outer.height());
+    move(std::max(x, available.left()), std::max(y, available.top()));
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) noexcept

@@ -675,4 +675,32 @@ TEST(FirstWindowSize, TheDesignSizeFittedIntoTheScreen)
                 static_cast<double>(view::kDesignWidth) / view::kDesignHeight, 0.01);
 }
 
+// Under a window manager the frame, title bar included, fits the screen's
+// available area too, and the client keeps the design's proportions.
+TEST(FirstWindowSize, FitsWithItsFrame)
+{
+    uitest::ScriptedQtPlatform platform;
+    lesson::Lesson lesson{platform};
+    ui::MainWindow window(lesson, platform);
+    lesson.load();
+    window.syncAll();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 60 && window.windowHandle()->frameMargins().isNull(); ++i) QTest::qWait(50);
+    if (window.windowHandle()->frameMargins().isNull()) GTEST_SKIP() << "no window manager frames the window";
+    QTest::qWait(300);
+    settle();
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window.frameGeometry()))
+        << "frame " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " in "
+        << available.width() << "x" << available.height();
+    EXPECT_NEAR(static_cast<double>(window.width()) / window.height(),
+                static_cast<double>(view::kDesignWidth) / view::kDesignHeight, 0.01);
+    const QSize outer = window.frameGeometry().size();
+    EXPECT_TRUE(outer.width() * 100 >= available.width() * 95 ||
+                outer.height() * 100 >= available.height() * 95)
+        << "and uses the room there is";
+}
+
 }  // namespace
