@@ -46,7 +46,8 @@ MainWindow::MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidge
     fitLabelsToCaptions();
     const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
     const view::ClientSize first = view::firstClientSize(available.width(), available.height());
-    resize(first.width, first.height);
+    firstSize_ = QSize(first.width, first.height);
+    resize(firstSize_);
     viewport_ = view::Viewport::fit(first.width, first.height);
     applyScale();
     syncAll();
@@ -225,6 +226,8 @@ void MainWindow::fitFrameIntoScreen()
     const QMargins frame = handle->frameMargins();
     if (frame.isNull()) return;  // no frame yet, or none at all
     frameFitted_ = true;
+    // A size given since (by the teacher, or a test) is kept.
+    if (size() != firstSize_) return;
     const QRect available = screen()->availableGeometry();
     if (available.contains(frameGeometry())) return;
     const view::ClientSize fitted = view::firstClientSize(available.width() - frame.left() - frame.right(),

@@ -88,8 +88,9 @@ private:
     ControlBinding* bindingFor(const scene::Object& object) const;
     // Sizes the auto-size labels to their captions in the font they are drawn in.
     void fitLabelsToCaptions();
-    // The first time the frame's size is known: fits the frame into the
-    // screen's available area, keeping the design's proportions.
+    // The first time the frame's size is known, while the window still has
+    // its first size: fits the frame into the screen's available area,
+    // keeping the design's proportions.
     void fitFrameIntoScreen();
 
     lesson::Lesson& lesson_;
@@ -107,6 +108,7 @@ private:
     std::vector<const scene::Object*> formPaintOrder_;
     bool focusGiven_ = false;
     bool frameFitted_ = false;
+    QSize firstSize_;  // the size the window was built with
 };
 
 }  // namespace ui
