@@ -226,8 +226,9 @@ void MainWindow::fitFrameIntoScreen()
     const QMargins frame = handle->frameMargins();
     if (frame.isNull()) return;  // no frame yet, or none at all
     frameFitted_ = true;
-    // A size given since (by the teacher, or a test) is kept.
-    if (size() != firstSize_) return;
+    // A size given since (by the teacher, or a test) is kept; a pixel off
+    // is the scale factor's rounding.
+    if (std::abs(width() - firstSize_.width()) > 1 || std::abs(height() - firstSize_.height()) > 1) return;
     const QRect available = screen()->availableGeometry();
     if (available.contains(frameGeometry())) return;
     const view::ClientSize fitted = view::firstClientSize(available.width() - frame.left() - frame.right(),
