@@ -65,6 +65,7 @@ void MainWindow::buildWidgets()
 {
     scene::Scene& s = lesson_.scene;
     picture_ = new PictureArea(s, lesson_.ink, lesson_.vars, artwork_, this);
+    picture_->setStyle(style_.get());  // its focus frame is the controls' one
     focusGuard_ = new FocusGuard(*this, *picture_);
     palette_ = new QButtonGroup(this);
     palette_->setExclusive(true);
@@ -73,7 +74,23 @@ void MainWindow::buildWidgets()
     for (scene::Object* o : s.allObjects()) {
         if (ControlBinding* binding = bindControl(*o, context)) addBinding(binding);
     }
+    stackLeftToRight();
     followTabOrder();
+}
+
+void MainWindow::stackLeftToRight()
+{
+    // Neighbouring palette entries share a design pixel (紫 reaches into
+    // 消しゴム): the entry on the right lies above, so that no entry's
+    // background covers the next one's circle.
+    std::vector<ControlBinding*> inside;
+    for (ControlBinding* b : bindings_) {
+        if (b->object().container() == scene::Container::Gamen) inside.push_back(b);
+    }
+    std::stable_sort(inside.begin(), inside.end(), [](const ControlBinding* a, const ControlBinding* b) {
+        return a->object().left() < b->object().left();
+    });
+    for (ControlBinding* b : inside) b->widget().raise();
 }
 
 void MainWindow::addBinding(ControlBinding* binding)

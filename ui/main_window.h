@@ -82,6 +82,7 @@ private:
     void buildWidgets();
     void addBinding(ControlBinding* binding);
     void followTabOrder();
+    void stackLeftToRight();
     void connectSignals();
     void connectShortcuts();
     void applyScale();
