@@ -137,7 +137,7 @@ public:
                 [this](const QString& text) noexcept { object().setText(text.toStdString()); });
         // After a pick from the list the keys go to the picture area, so that
         // a remote's Down or a typed letter cannot change the speed.
-        connect(&box_, &QComboBox::activated, this, [this]() noexcept { focus().park(); });
+        box_.onPickFromList = [this] { focus().park(); };
     }
     void place(const view::Viewport& map, double scale, double dpi) override
     {

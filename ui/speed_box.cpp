@@ -23,6 +23,9 @@ SpeedBox::SpeedBox(QWidget* parent) : QComboBox(parent)
     setFocusPolicy(Qt::StrongFocus);       // Tab and a click, not the wheel
     lineEdit()->installEventFilter(this);
     view()->installEventFilter(this);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!stepping_ && onPickFromList) onPickFromList();
+    });
 }
 
 void SpeedBox::showText(const QString& text)
@@ -93,7 +96,9 @@ void SpeedBox::keyPressEvent(QKeyEvent* event)
         default:
             break;
     }
+    stepping_ = true;
     QComboBox::keyPressEvent(event);
+    stepping_ = false;
 }
 
 void SpeedBox::focusInEvent(QFocusEvent* event)

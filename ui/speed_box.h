@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QKeyCombination>
 #include <array>
+#include <functional>
 
 namespace ui {
 
@@ -37,6 +38,10 @@ public:
     // Opens the list with the entry that equals the text as its current one.
     void showPopup() override;
 
+    // Called when the teacher has picked an entry from the open list (not
+    // when Up or Down stepped the closed box).
+    std::function<void()> onPickFromList;
+
     // Shows `text` when it is not already shown (no signal), from its start
     // unless the box has the focus.
     void showText(const QString& text);
@@ -51,6 +56,7 @@ protected:
 
 private:
     void matchListToText();
+    bool stepping_ = false;  // Up or Down is stepping the closed box
     // Whether `event` asks for one of the ink's keys.
     static bool isInkKey(QEvent* event);
 };

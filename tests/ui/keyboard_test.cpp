@@ -301,6 +301,8 @@ TEST_F(KeyboardTest, StepKeysStartFromTheEntryTheTextNames)
         QTest::keyClick(keyTarget(), c.key);
         settle();
         EXPECT_EQ(s.combo1.text(), c.after) << what;
+        EXPECT_TRUE(combo->hasFocus() || combo->lineEdit()->hasFocus())
+            << what << ": the box keeps the focus";
     }
 }
 
