@@ -21,6 +21,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the end-to-end test: a real X server, a driver and screenshots
   xvfb xauth xdotool imagemagick x11-utils libx11-dev
+  # the window under a dark GTK theme, and under a window manager's frame
+  qt6-gtk-platformtheme openbox
   # the style and lint checks
   clang-format clang-tidy
 )

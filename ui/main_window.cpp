@@ -10,8 +10,11 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/control_binding.h"
+#include "ui/designed_palette.h"
 #include "ui/focus_guard.h"
 #include "ui/fonts.h"
 #include "ui/picture_area.h"
@@ -32,9 +35,12 @@ MainWindow::MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidge
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowIcon(programIcon());
-    // The designed light colours, whatever theme the desktop uses; the
-    // widgets made below inherit them.
-    setPalette(style_->standardPalette());
+    // The designed light colours, whatever theme Qt has loaded: every role
+    // is set, so the widgets made below inherit all of them and none of a
+    // theme's palettes for their classes; the application's palette (menus)
+    // is held to them too.
+    setPalette(designedPalette());
+    holdApplicationPalette(palette());
     setMinimumSize(view::kDesignWidth / 4, view::kDesignHeight / 4);
     buildWidgets();
     connectSignals();
@@ -42,7 +48,8 @@ MainWindow::MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidge
     fitLabelsToCaptions();
     const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
     const view::ClientSize first = view::firstClientSize(available.width(), available.height());
-    resize(first.width, first.height);
+    firstSize_ = QSize(first.width, first.height);
+    resize(firstSize_);
     viewport_ = view::Viewport::fit(first.width, first.height);
     applyScale();
     syncAll();
@@ -60,6 +67,7 @@ void MainWindow::buildWidgets()
 {
     scene::Scene& s = lesson_.scene;
     picture_ = new PictureArea(s, lesson_.ink, lesson_.vars, artwork_, this);
+    picture_->setStyle(style_.get());  // its focus frame is the controls' one
     focusGuard_ = new FocusGuard(*this, *picture_);
     palette_ = new QButtonGroup(this);
     palette_->setExclusive(true);
@@ -68,7 +76,23 @@ void MainWindow::buildWidgets()
     for (scene::Object* o : s.allObjects()) {
         if (ControlBinding* binding = bindControl(*o, context)) addBinding(binding);
     }
+    stackLeftToRight();
     followTabOrder();
+}
+
+void MainWindow::stackLeftToRight()
+{
+    // Neighbouring palette entries share a design pixel (紫 reaches into
+    // 消しゴム): the entry on the right lies above, so that no entry's
+    // background covers the next one's circle.
+    std::vector<ControlBinding*> inside;
+    for (ControlBinding* b : bindings_) {
+        if (b->object().container() == scene::Container::Gamen) inside.push_back(b);
+    }
+    std::stable_sort(inside.begin(), inside.end(), [](const ControlBinding* a, const ControlBinding* b) {
+        return a->object().left() < b->object().left();
+    });
+    for (ControlBinding* b : inside) b->widget().raise();
 }
 
 void MainWindow::addBinding(ControlBinding* binding)
@@ -187,6 +211,52 @@ void MainWindow::objectChanged(const scene::Object& object, scene::Property what
     }
 }
 
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A window manager reports its frame some time after the window is
+    // mapped, and then moves or exposes it.
+    if (!frameFitted_) {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Expose:
+            case QEvent::WindowActivate:
+                fitFrameIntoScreen();
+                break;
+            default:
+                break;
+        }
+    }
+    return handled;
+}
+
+void MainWindow::fitFrameIntoScreen()
+{
+    const QWindow* handle = windowHandle();
+    if (handle == nullptr || !isVisible() || screen() == nullptr) return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        frameFitted_ = true;
+        return;
+    }
+    const QMargins frame = handle->frameMargins();
+    if (frame.isNull()) return;  // no frame yet, or none at all
+    frameFitted_ = true;
+    // A size given since (by the teacher, or a test) is kept; a pixel off
+    // is the scale factor's rounding.
+    if (std::abs(width() - firstSize_.width()) > 1 || std::abs(height() - firstSize_.height()) > 1) return;
+    const QRect available = screen()->availableGeometry();
+    if (available.contains(frameGeometry())) return;
+    const view::ClientSize fitted = view::firstClientSize(available.width() - frame.left() - frame.right(),
+                                                          available.height() - frame.top() - frame.bottom());
+    resize(std::min(width(), fitted.width), std::min(height(), fitted.height));
+    // The frame's top-left corner, moved only as far as the frame must go.
+    const QSize outer(width() + frame.left() + frame.right(), height() + frame.top() + frame.bottom());
+    const int x = std::clamp(frameGeometry().x(), available.left(), available.right() + 1 - outer.width());
+    const int y = std::clamp(frameGeometry().y(), available.top(), available.bottom() + 1 - outer.height());
+    move(std::max(x, available.left()), std::max(y, available.top()));
+}
+
 void MainWindow::paintEvent(QPaintEvent* event) noexcept
 {
     QPainter p(this);
@@ -229,6 +299,8 @@ void MainWindow::toggleFullScreen()
 void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    // A theme loaded or switched at run time brings its palettes back.
+    if (event->type() == QEvent::ThemeChange) holdApplicationPalette(palette());
     if (event->type() == QEvent::WindowStateChange && leaveFullScreen_ != nullptr) {
         leaveFullScreen_->setEnabled(isFullScreen());
     }
