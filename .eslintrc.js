@@ -20,13 +20,19 @@ module.exports = {
   overrides: [
     {
       files: ['web/*.js'],
-      excludedFiles: ['web/generate_bridge.js', 'web/embed_artwork.js', 'web/serve.js'],
+      excludedFiles: ['web/generate_bridge.js', 'web/embed_artwork.js', 'web/serve.js', 'web/finish_page.js',
+        'web/sw.js'],
       env: { browser: true },
       globals: Object.fromEntries(declared.map((name) => [name, 'readonly'])),
     },
     {
-      files: ['.eslintrc.js', 'web/generate_bridge.js', 'web/embed_artwork.js', 'web/serve.js'],
+      files: ['.eslintrc.js', 'web/generate_bridge.js', 'web/embed_artwork.js', 'web/serve.js', 'web/finish_page.js'],
       env: { node: true },
+    },
+    {
+      // The served edition's service worker.
+      files: ['web/sw.js'],
+      env: { serviceworker: true },
     },
     {
       // The tests run in node and hand functions to the page, which run there.

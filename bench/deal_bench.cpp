@@ -295,6 +295,42 @@ std::vector<std::string> splitList(const std::string& s)
     return out;
 }
 
+void printFigures(const std::vector<DealFigures>& results, double bare, const Lateness& kernelLate)
+{
+    bench::Table t("Whole deals on the real window and clock (platform " +
+                   QGuiApplication::platformName().toStdString() + ")");
+    for (const DealFigures& f : results) {
+        const std::string head = f.name + " at \"" + f.speed + "\": ";
+        const double ratio = f.wallSeconds / f.idealSeconds;
+        t.info(head + "frames, passes, repaints",
+               bench::format("%zu, %ld, %ld", f.frames, f.passes, f.paints));
+        t.info(head + "wall / sum of asked delays",
+               bench::format("%.3f s / %.3f s", f.wallSeconds, f.idealSeconds));
+        t.add(head + "ratio", bench::format("%.4f", ratio), "<= 1.005", ratio <= kRatioGoal);
+        t.add(head + "frame end after its deadline, mean", bench::format("%.3f ms", f.meanLateMs),
+              "<= 0.1 ms", f.meanLateMs <= kMeanLateGoalMs);
+        t.add(head + "frame end after its deadline, worst", bench::format("%.3f ms", f.worstLateMs),
+              "<= 1 ms", f.worstLateMs <= kWorstLateGoalMs);
+        if (f.nextWaitSeconds > 0)
+            t.info(head + "wait for Next (in wall)", bench::format("%.2f ms", f.nextWaitSeconds * 1e3));
+        const double cpu = f.cpuSeconds / f.wallSeconds;
+        t.add(head + "CPU s per wall s", bench::format("%.4f", cpu), "<= 0.02", cpu <= kCpuGoal);
+    }
+    t.info("for scale: a bare widget repainting a moving 80x50 box every 10 ms, CPU s per wall s",
+           bench::format("%.4f", bare));
+    t.info("for scale: lateness of a bare timerfd wake-up on this machine (kernel alone)",
+           bench::format("mean %.3f ms, worst %.3f ms", kernelLate.mean, kernelLate.worst));
+    t.note("wall: steady clock around the Click of the deal's button (the whole deal runs inside it)");
+    t.note("asked delays: per pause, its deadline minus its first reading of the tick counter");
+    t.note("CPU: getrusage(RUSAGE_SELF) user + system over the same span; painting included");
+    t.note(
+        "lateness below 1 ms costs nothing overall: the next pause's first reading still falls in its "
+        "predecessor's deadline millisecond, so deadlines chain on the millisecond grid; each frame that "
+        "ends "
+        "1 ms or more late adds that much to the wall time");
+    t.print();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -339,37 +375,6 @@ int main(int argc, char** argv)
     const double bare = bareRepaintCpuPerWall(b.window->size());
     const Lateness kernelLate = kernelWakeLatencyMs();
 
-    bench::Table t("Whole deals on the real window and clock (platform " +
-                   QGuiApplication::platformName().toStdString() + ")");
-    for (const DealFigures& f : results) {
-        const std::string head = f.name + " at \"" + f.speed + "\": ";
-        const double ratio = f.wallSeconds / f.idealSeconds;
-        t.info(head + "frames, passes, repaints",
-               bench::format("%zu, %ld, %ld", f.frames, f.passes, f.paints));
-        t.info(head + "wall / sum of asked delays",
-               bench::format("%.3f s / %.3f s", f.wallSeconds, f.idealSeconds));
-        t.add(head + "ratio", bench::format("%.4f", ratio), "<= 1.005", ratio <= kRatioGoal);
-        t.add(head + "frame end after its deadline, mean", bench::format("%.3f ms", f.meanLateMs),
-              "<= 0.1 ms", f.meanLateMs <= kMeanLateGoalMs);
-        t.add(head + "frame end after its deadline, worst", bench::format("%.3f ms", f.worstLateMs),
-              "<= 1 ms", f.worstLateMs <= kWorstLateGoalMs);
-        if (f.nextWaitSeconds > 0)
-            t.info(head + "wait for Next (in wall)", bench::format("%.2f ms", f.nextWaitSeconds * 1e3));
-        const double cpu = f.cpuSeconds / f.wallSeconds;
-        t.add(head + "CPU s per wall s", bench::format("%.4f", cpu), "<= 0.02", cpu <= kCpuGoal);
-    }
-    t.info("for scale: a bare widget repainting a moving 80x50 box every 10 ms, CPU s per wall s",
-           bench::format("%.4f", bare));
-    t.info("for scale: lateness of a bare timerfd wake-up on this machine (kernel alone)",
-           bench::format("mean %.3f ms, worst %.3f ms", kernelLate.mean, kernelLate.worst));
-    t.note("wall: steady clock around the Click of the deal's button (the whole deal runs inside it)");
-    t.note("asked delays: per pause, its deadline minus its first reading of the tick counter");
-    t.note("CPU: getrusage(RUSAGE_SELF) user + system over the same span; painting included");
-    t.note(
-        "lateness below 1 ms costs nothing overall: the next pause's first reading still falls in its "
-        "predecessor's deadline millisecond, so deadlines chain on the millisecond grid; each frame that "
-        "ends "
-        "1 ms or more late adds that much to the wall time");
-    t.print();
+    printFigures(results, bare, kernelLate);
     std::_Exit(0);
 }

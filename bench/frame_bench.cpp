@@ -148,7 +148,7 @@ void frame(benchmark::State& state, Size size)
     for (auto _ : state) {
         if (at + 1 == path.size()) direction = -1;
         if (at == 0) direction = 1;
-        at = static_cast<std::size_t>(static_cast<int>(at) + direction);
+        at = direction > 0 ? at + 1 : at - 1;
         sweet.setLeft(path[at].left);
         sweet.setTop(path[at].top);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -233,31 +233,8 @@ public:
     }
 };
 
-}  // namespace
-
-int main(int argc, char** argv)
+void registerBenchmarks()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const std::string config = writeScreenConfig();
-        if (config.empty()) {
-            std::fprintf(stderr, "cannot write the offscreen screen configuration\n");
-            return 1;
-        }
-        const int status = *bench::runOnEachPlatform(argv, "offscreen:configfile=" + config, "3840x2160x24");
-        std::remove(config.c_str());
-        return status;
-    }
-    const std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
-    const std::string platformNote = platform.rfind("offscreen:configfile", 0) == 0
-                                         ? "offscreen platform given a 3840x2160 screen by a configfile"
-                                         : "platform " + platform + ", 3840x2160 screen";
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-
-    Fixture f;
-    fixture = &f;
     for (const Size& s : kSizes) {
         benchmark::RegisterBenchmark((std::string("frame/") + s.name).c_str(), frame, s)
             ->Unit(benchmark::kMicrosecond)
@@ -274,13 +251,12 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     }
+}
 
-    GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
+void printFigures(const std::vector<GoalReporter::Result>& results, const std::string& platformNote)
+{
     bench::Table t("Animation frames and repaints (" + platformNote + ")");
-    for (const GoalReporter::Result& r : reporter.results) {
+    for (const GoalReporter::Result& r : results) {
         const std::string value = r.failed ? "failed" : bench::format("%.3f ms", r.microseconds / 1000);
         const Goal* goal = nullptr;
         for (const Goal& g : kGoals) {
@@ -309,5 +285,39 @@ int main(int argc, char** argv)
         "Google Benchmark's \"built as DEBUG\" warning is about Debian's build of that library; the code "
         "timed here is this project's own, built as its build type says (take figures from Release)");
     t.print();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const std::string config = writeScreenConfig();
+        if (config.empty()) {
+            std::fprintf(stderr, "cannot write the offscreen screen configuration\n");
+            return 1;
+        }
+        const int status = *bench::runOnEachPlatform(argv, "offscreen:configfile=" + config, "3840x2160x24");
+        std::remove(config.c_str());
+        return status;
+    }
+    const std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+    const std::string platformNote = platform.rfind("offscreen:configfile", 0) == 0
+                                         ? "offscreen platform given a 3840x2160 screen by a configfile"
+                                         : "platform " + platform + ", 3840x2160 screen";
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+    Fixture f;
+    fixture = &f;
+    registerBenchmarks();
+
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    printFigures(reporter.results, platformNote);
     std::_Exit(0);
 }

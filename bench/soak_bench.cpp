@@ -203,6 +203,60 @@ struct Checkpoint {
     double seconds;
 };
 
+// What one soak run was, besides its checkpoints.
+struct SoakRun {
+    int lessons;
+    std::uint32_t seed;
+    bool pen;
+    long titleKiB;
+    double titleHeap;
+    double wall;
+};
+
+void printFigures(const SoakRun& run, const std::vector<Checkpoint>& points, Soak& soak)
+{
+    const int lessons = run.lessons;
+    const std::uint32_t seed = run.seed;
+    const bool pen = run.pen;
+    const long titleKiB = run.titleKiB;
+    const double titleHeap = run.titleHeap;
+    const double wall = run.wall;
+    bench::Table t(bench::format("%d whole lessons in one process (platform %s, seed %u%s)", lessons,
+                                 QGuiApplication::platformName().toStdString().c_str(), seed,
+                                 pen ? "" : ", no pen"));
+    t.info("title screen, before the warm-up lesson",
+           bench::format("VmRSS %6.1f MiB, heap %6.2f MiB", bench::mib(titleKiB), titleHeap));
+    for (const Checkpoint& p : points) {
+        t.info(p.lesson == 0 ? std::string("start (after the warm-up lesson)")
+                             : bench::format("after lesson %d", p.lesson),
+               bench::format("VmRSS %6.1f MiB, heap %6.2f MiB, ink actions %4zu, %6.1f s",
+                             bench::mib(p.residentKiB), p.heap, p.inkActions, p.seconds));
+    }
+    const Checkpoint& first = points.front();
+    const Checkpoint& last = points.back();
+    const double growth =
+        static_cast<double>(last.residentKiB - first.residentKiB) / static_cast<double>(first.residentKiB);
+    t.add(bench::format("VmRSS growth, start -> after lesson %d", lessons),
+          bench::format("%+.2f %%", growth * 100), "<= +5 %", growth <= kGrowthGoal);
+    t.info(bench::format("heap growth, start -> after lesson %d", lessons),
+           bench::format("%+.3f MiB", last.heap - first.heap));
+    t.info("VmRSS growth, title screen -> start",
+           bench::format("%+.1f MiB (the lesson's pictures and buffers, made once)",
+                         bench::mib(first.residentKiB - titleKiB)));
+    t.info("passes of event processing, picture repaints",
+           bench::format("%ld, %ld", soak.platform.passes, soak.paints->paints));
+    t.info("Next presses, pen strokes (warm-up included)",
+           bench::format("%ld, %ld", soak.next->presses, soak.strokes));
+    t.info("time per lesson", bench::format("%.0f ms", wall * 1e3 / lessons));
+    t.note(
+        "VmRSS from /proc/self/status; heap = mallinfo2 uordblks + hblkhd (bytes the allocator has handed "
+        "out)");
+    t.note(
+        "the tick counter jumps to each pause's deadline: pauses make their passes (repaints delivered) but "
+        "never sleep");
+    t.print();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -257,39 +311,6 @@ int main(int argc, char** argv)
     }
     const double wall = bench::monotonicSeconds() - t0;
 
-    bench::Table t(bench::format("%d whole lessons in one process (platform %s, seed %u%s)", lessons,
-                                 QGuiApplication::platformName().toStdString().c_str(), seed,
-                                 pen ? "" : ", no pen"));
-    t.info("title screen, before the warm-up lesson",
-           bench::format("VmRSS %6.1f MiB, heap %6.2f MiB", bench::mib(titleKiB), titleHeap));
-    for (const Checkpoint& p : points) {
-        t.info(p.lesson == 0 ? std::string("start (after the warm-up lesson)")
-                             : bench::format("after lesson %d", p.lesson),
-               bench::format("VmRSS %6.1f MiB, heap %6.2f MiB, ink actions %4zu, %6.1f s",
-                             bench::mib(p.residentKiB), p.heap, p.inkActions, p.seconds));
-    }
-    const Checkpoint& first = points.front();
-    const Checkpoint& last = points.back();
-    const double growth =
-        static_cast<double>(last.residentKiB - first.residentKiB) / static_cast<double>(first.residentKiB);
-    t.add(bench::format("VmRSS growth, start -> after lesson %d", lessons),
-          bench::format("%+.2f %%", growth * 100), "<= +5 %", growth <= kGrowthGoal);
-    t.info(bench::format("heap growth, start -> after lesson %d", lessons),
-           bench::format("%+.3f MiB", last.heap - first.heap));
-    t.info("VmRSS growth, title screen -> start",
-           bench::format("%+.1f MiB (the lesson's pictures and buffers, made once)",
-                         bench::mib(first.residentKiB - titleKiB)));
-    t.info("passes of event processing, picture repaints",
-           bench::format("%ld, %ld", soak.platform.passes, soak.paints->paints));
-    t.info("Next presses, pen strokes (warm-up included)",
-           bench::format("%ld, %ld", soak.next->presses, soak.strokes));
-    t.info("time per lesson", bench::format("%.0f ms", wall * 1e3 / lessons));
-    t.note(
-        "VmRSS from /proc/self/status; heap = mallinfo2 uordblks + hblkhd (bytes the allocator has handed "
-        "out)");
-    t.note(
-        "the tick counter jumps to each pause's deadline: pauses make their passes (repaints delivered) but "
-        "never sleep");
-    t.print();
+    printFigures({lessons, seed, pen, titleKiB, titleHeap, wall}, points, soak);
     std::_Exit(0);
 }

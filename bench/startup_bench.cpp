@@ -276,65 +276,37 @@ void printOnce(const StartUp& r)
     t.print();
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    const double mainMonotonic = bench::monotonicSeconds();
-    const double processToMain = bench::secondsSinceProcessStart();
-
+struct Options {
     int runs = 7;
     int appRuns = 3;
     std::string app;
     bool child = false;
     bool once = false;
+};
+
+std::optional<Options> parseOptions(int argc, char** argv)
+{
+    Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--child")
-            child = true;
+            o.child = true;
         else if (a == "--once")
-            once = true;
+            o.once = true;
         else if (a == "--runs" && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
+            o.runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--app-runs" && i + 1 < argc)
-            appRuns = std::max(0, std::atoi(argv[++i]));
+            o.appRuns = std::max(0, std::atoi(argv[++i]));
         else if (a == "--app" && i + 1 < argc)
-            app = argv[++i];
-        else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--app PATH] [--app-runs N] [--once]\n", argv[0]);
-            return 2;
-        }
+            o.app = argv[++i];
+        else
+            return std::nullopt;
     }
+    return o;
+}
 
-    if (child || once) {
-        int qtArgc = 1;
-        const StartUp r = startWindow(qtArgc, argv, mainMonotonic, processToMain);
-        if (child) {
-            printForParent(r);
-        } else {
-            printOnce(r);
-        }
-        std::fflush(stdout);
-        // Tearing the window down is not part of the figures.
-        std::_Exit(r.shown ? 0 : 1);
-    }
-
-    const std::string self = selfPath();
-    if (app.empty())
-        app =
-            (std::filesystem::path(self).parent_path() / ".." / "app" / "ichiji").lexically_normal().string();
-    bench::preferOffscreen();  // children inherit the choice
-
-    std::vector<ChildRun> results;
-    for (int i = 0; i < runs; ++i) {
-        std::optional<ChildRun> r = runChild(self);
-        if (!r) {
-            std::fprintf(stderr, "start-up run %d failed (no window shown)\n", i + 1);
-            return 1;
-        }
-        results.push_back(*r);
-    }
-
+void printChildren(const std::vector<ChildRun>& results, int runs)
+{
     std::vector<double> spawnToShown, processToShown, mainToShown, procToMain, resident, peak;
     std::map<std::string, std::vector<double>> stepTimes;
     std::vector<std::string> stepOrder;
@@ -375,38 +347,91 @@ int main(int argc, char** argv)
         "paint has returned");
     t.note("/proc start times are whole clock ticks (10 ms at 100 Hz); spawn -> shown is the precise one");
     t.print();
+}
 
-    if (appRuns > 0) {
-        bench::Table a("The real program " + app + bench::format(" (%d runs, median, worst)", appRuns));
-        if (access(app.c_str(), X_OK) != 0) {
-            a.note("not found or not executable: pass --app PATH");
-            a.print();
-            return 0;
-        }
-        std::vector<double> appResident, appSettle;
-        int failed = 0;
-        for (int i = 0; i < appRuns; ++i) {
-            const AppRun r = runApp(app);
-            if (!r.settled) {
-                ++failed;
-                continue;
-            }
-            appResident.push_back(bench::mib(r.residentKiB));
-            appSettle.push_back(r.lastChange * 1e3);
-        }
-        if (!appResident.empty()) {
-            a.add("VmRSS once settled",
-                  bench::format("%.1f MiB, %.1f MiB", median(appResident), worst(appResident)), "< 80 MB",
-                  worst(appResident) < kMemoryGoalMiB);
-            a.info("spawn -> last change of VmRSS",
-                   bench::format("%.0f ms, %.0f ms", median(appSettle), worst(appSettle)));
-        }
-        if (failed > 0) a.note(bench::format("%d run(s) exited early or never settled", failed));
-        a.note(
-            "settled = VmRSS unchanged for 500 ms, polled every 2 ms; the last change is an upper bound of "
-            "the "
-            "program's own start-up work (its window cannot be seen from outside on the offscreen platform)");
+void printRealProgram(const std::string& app, int appRuns)
+{
+    bench::Table a("The real program " + app + bench::format(" (%d runs, median, worst)", appRuns));
+    if (access(app.c_str(), X_OK) != 0) {
+        a.note("not found or not executable: pass --app PATH");
         a.print();
+        return;
     }
+    std::vector<double> appResident, appSettle;
+    int failed = 0;
+    for (int i = 0; i < appRuns; ++i) {
+        const AppRun r = runApp(app);
+        if (!r.settled) {
+            ++failed;
+            continue;
+        }
+        appResident.push_back(bench::mib(r.residentKiB));
+        appSettle.push_back(r.lastChange * 1e3);
+    }
+    if (!appResident.empty()) {
+        a.add("VmRSS once settled",
+              bench::format("%.1f MiB, %.1f MiB", median(appResident), worst(appResident)), "< 80 MB",
+              worst(appResident) < kMemoryGoalMiB);
+        a.info("spawn -> last change of VmRSS",
+               bench::format("%.0f ms, %.0f ms", median(appSettle), worst(appSettle)));
+    }
+    if (failed > 0) a.note(bench::format("%d run(s) exited early or never settled", failed));
+    a.note(
+        "settled = VmRSS unchanged for 500 ms, polled every 2 ms; the last change is an upper bound of "
+        "the "
+        "program's own start-up work (its window cannot be seen from outside on the offscreen platform)");
+    a.print();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const double mainMonotonic = bench::monotonicSeconds();
+    const double processToMain = bench::secondsSinceProcessStart();
+
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: %s [--runs N] [--app PATH] [--app-runs N] [--once]\n", argv[0]);
+        return 2;
+    }
+    const int runs = options->runs;
+    const int appRuns = options->appRuns;
+    std::string app = options->app;
+    const bool child = options->child;
+    const bool once = options->once;
+
+    if (child || once) {
+        int qtArgc = 1;
+        const StartUp r = startWindow(qtArgc, argv, mainMonotonic, processToMain);
+        if (child) {
+            printForParent(r);
+        } else {
+            printOnce(r);
+        }
+        std::fflush(stdout);
+        // Tearing the window down is not part of the figures.
+        std::_Exit(r.shown ? 0 : 1);
+    }
+
+    const std::string self = selfPath();
+    if (app.empty())
+        app =
+            (std::filesystem::path(self).parent_path() / ".." / "app" / "ichiji").lexically_normal().string();
+    bench::preferOffscreen();  // children inherit the choice
+
+    std::vector<ChildRun> results;
+    for (int i = 0; i < runs; ++i) {
+        std::optional<ChildRun> r = runChild(self);
+        if (!r) {
+            std::fprintf(stderr, "start-up run %d failed (no window shown)\n", i + 1);
+            return 1;
+        }
+        results.push_back(*r);
+    }
+
+    printChildren(results, runs);
+
+    if (appRuns > 0) printRealProgram(app, appRuns);
     return 0;
 }

@@ -41,7 +41,11 @@ void glide(scene::Scene& scene, scene::Platform& platform, scene::Object& sweet,
     while (glideGoesOn(counter, end, step) && (moving || shown <= n)) {
         sweet.setLeft(counter);
         sweet.setTop(sweet.top() - rise);
-        pause(platform, pace == Pace::SpeedBox ? frameDelay(scene.combo1.text()) : kFixedFrameMs);
+        if (pace == Pace::SpeedBox) {
+            pauseFrame(platform, scene.combo1);
+        } else {
+            pause(platform, kFixedFrameMs);
+        }
         ++shown;
         const float next = counter + step;
         moving = next != counter;

@@ -24,6 +24,14 @@ std::int32_t frameDelay(std::string_view speedText);
 // counter's wrap). Each pass may block until the deadline.
 void pause(scene::Platform& platform, std::int32_t ms);
 
+// One frame of a speed-governed phase: pause by the frame delay of
+// `speedBox`'s text, read again after every pass of event processing. A text
+// changed while the frame waits moves its deadline to its start reading plus
+// the new delay (at once when that has passed), so a slip such as "99999"
+// holds the lesson only until it is corrected. An unchanged text waits
+// exactly as pause(frameDelay(text)).
+void pauseFrame(scene::Platform& platform, const scene::Object& speedBox);
+
 // Enables Next and processes events until it is pressed; then disables it
 // and clears `nextPressed`.
 void waitForNext(scene::Scene& scene, scene::FormVariables& vars, scene::Platform& platform);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "pen/pen.h"
 
+#include <array>
+
 #include "scene/palette.h"
 #include "scene/require.h"
 
@@ -9,20 +11,15 @@ namespace pen {
 namespace {
 constexpr std::int16_t kEraser = scene::palette::kWhite;
 
-bool inEraserMode(const scene::FormVariables& vars)
-{
-    return vars.penColor == kEraser;
-}
-
-InkPoint lastPoint(const scene::FormVariables& vars)
-{
-    return {vars.lastX, vars.lastY};
-}
-}  // namespace
-
+// What choosing a palette entry sets, by the entry's index 0..11.
+struct PaletteEntry {
+    std::int16_t color;        // palette colour; 15 is the eraser
+    int widthPx;               // stroke width in pixels
+    scene::Twips cursorWidth;  // eraser cursor width, 0 when not changed
+};
 // Thin row 3 px, thick row 6 px; the erasers size the cursor to about their
 // width (its height of 375 twips limits the thick one's circle).
-const std::array<PaletteEntry, 12> kPaletteEntries = {{
+constexpr std::array<PaletteEntry, 12> kPaletteEntries = {{
     {scene::palette::kRed, 3, 0},
     {scene::palette::kYellow, 3, 0},
     {scene::palette::kBlue, 3, 0},
@@ -36,6 +33,17 @@ const std::array<PaletteEntry, 12> kPaletteEntries = {{
     {scene::palette::kGreen, 6, 0},
     {scene::palette::kPurple, 6, 0},
 }};
+
+bool inEraserMode(const scene::FormVariables& vars)
+{
+    return vars.penColor == kEraser;
+}
+
+InkPoint lastPoint(const scene::FormVariables& vars)
+{
+    return {vars.lastX, vars.lastY};
+}
+}  // namespace
 
 void option1Click(scene::Scene& scene, scene::FormVariables& vars, InkSheet& ink, std::int16_t index)
 {

@@ -3,7 +3,6 @@
 // the pointer on the picture area.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "pen/ink_sheet.h"
@@ -13,14 +12,8 @@
 
 namespace pen {
 
-// What choosing a palette entry sets, by the entry's index 0..11.
-struct PaletteEntry {
-    std::int16_t color;        // palette colour; 15 is the eraser
-    int widthPx;               // stroke width in pixels
-    scene::Twips cursorWidth;  // eraser cursor width, 0 when not changed
-};
-extern const std::array<PaletteEntry, 12> kPaletteEntries;
-
+// Choosing palette entry `index` (0..11) sets the pen's colour and width
+// and, for an eraser, the cursor's width; it hides the cursor.
 void option1Click(scene::Scene& scene, scene::FormVariables& vars, InkSheet& ink, std::int16_t index);
 void gamenMouseDown(scene::Scene& scene, scene::FormVariables& vars, InkSheet& ink,
                     const scene::MouseEvent& e);

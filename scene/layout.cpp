@@ -9,8 +9,8 @@ namespace scene {
 
 namespace {
 
-constexpr Color kDarkGreen = 0x00008000;
-constexpr Color kWhite = 0x00FFFFFF;
+constexpr Color kDarkGreen = kWindowGreen;
+constexpr Color kWhite = kPictureWhite;
 constexpr Color kBlue = 0x00FF0000;
 constexpr Color kRed = 0x000000FF;
 constexpr Color kCyan = 0x00FFFF00;

@@ -18,6 +18,10 @@ namespace scene {
 inline constexpr Twips kClientWidth = 15360;
 inline constexpr Twips kClientHeight = 10305;
 
+// The window's background (dark green) and the picture area's (white).
+inline constexpr Color kWindowGreen = 0x00008000;
+inline constexpr Color kPictureWhite = 0x00FFFFFF;
+
 // One object as designed: its identity and its properties before start-up.
 struct LayoutEntry {
     std::string_view name;

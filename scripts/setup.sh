@@ -7,7 +7,8 @@
 #         clang-format and clang-tidy
 #   package  building the Debian package with cpack and checking it
 #   chroot   the full package check's fresh Debian root
-#   web      the browser edition: emscripten, node and npm, and Chromium for its tests
+#   web      the browser edition: emscripten, node and npm, and Chromium, Firefox
+#            and WebKit for its tests
 set -euo pipefail
 
 run_packages=(
@@ -20,6 +21,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the end-to-end test: a real X server, a driver and screenshots
   xvfb xauth xdotool imagemagick x11-utils libx11-dev
+  # the window under a dark GTK theme, and under a window manager's frame
+  qt6-gtk-platformtheme openbox
   # the style and lint checks
   clang-format clang-tidy
 )
@@ -27,6 +30,11 @@ web_packages=(
   emscripten nodejs npm chromium
   # the logic tests are built for wasm from GoogleTest's sources
   googletest
+  # the page's icons, and the served edition's zip in a release
+  librsvg2-bin zip
+  # the lesson in the other two engines: Firefox, and Safari's WebKit under a
+  # virtual display with its own driver, pointer and screenshots
+  firefox-esr webkit2gtk-driver xvfb xauth xdotool imagemagick
 )
 # A package whose command is already on the PATH from elsewhere (npm comes
 # with some builds of node) counts as present.

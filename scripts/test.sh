@@ -3,7 +3,8 @@
 # Installs what is missing, then builds and runs every test twice: once in a
 # normal build with warnings as errors, once with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then checks the Debian package and the browser
-# edition. `--quick` skips the sanitizer build and the package check.
+# edition, and makes a release. `--quick` skips the sanitizer build, the
+# package check and the release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,15 +29,22 @@ if [ "$quick" -eq 0 ]; then
     run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DICHIJI_SANITIZE=ON -DICHIJI_BENCH=OFF
 fi
 
-# Habits the tree keeps: formatted as .clang-format says, no clang-tidy finding.
+# Habits the tree keeps: formatted as .clang-format says (no clang-tidy
+# finding is checked last, once the browser build has its compile database).
 scripts/check-style.sh
-scripts/check-tidy.sh build-test
 
 # The Debian package: two builds byte-identical, lintian and appstream clean.
 if [ "$quick" -eq 0 ]; then
   scripts/check-package.sh --lint
 fi
 
-# The browser edition: the logic tests as wasm in node, a lesson in Chromium.
+# The browser edition: the logic tests as wasm in node, a lesson in Chromium,
+# Firefox and WebKit, the page and the served edition.
 scripts/web.sh --test
+scripts/check-tidy.sh build-test build-web
+
+# A release's downloads, checked against their SHA256SUMS (kept apart from dist/).
+if [ "$quick" -eq 0 ]; then
+  ICHIJI_PACKAGER="Release Check <release-check@example.org>" DIST=build-release/dist scripts/release.sh
+fi
 echo "All tests passed."

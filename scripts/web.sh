@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what is missing and builds the browser edition, one self-contained
-# page: build-web/ichiji.html.
+# page: build-web/ichiji.html, and the served edition: build-web/ichiji-web/.
 #   scripts/web.sh            build it and print its size
-#   scripts/web.sh --serve    build it, then serve it on http://127.0.0.1:8080/ (PORT=...)
+#   scripts/web.sh --serve    build it, then serve the served edition on
+#                             http://127.0.0.1:8080/ (PORT=...)
 #   scripts/web.sh --test     build it with the logic tests for wasm, run those
-#                             in node, play a lesson in Chromium, and compare
-#                             screenshots with the desktop's (build-test)
+#                             in node, play a lesson in Chromium, Firefox and
+#                             WebKit, check the page and the served edition,
+#                             and compare screenshots with the desktop's (build-test)
 #   scripts/web.sh --bench    build it, then print its figures in headless Chromium
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +24,7 @@ testing=OFF
 cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DICHIJI_WERROR=ON -DBUILD_TESTING=$testing >/dev/null
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ "$testing" = ON ]; then
   cmake --build build-web -j "$jobs"
 else
@@ -34,21 +36,32 @@ echo "$page: $(stat -c %s "$page") bytes, $(gzip -9c "$page" | wc -c) gzipped"
 case "$mode" in
   build) ;;
   --serve)
-    exec node web/serve.js "$page" "${PORT:-8080}" ;;
+    exec node web/serve.js build-web/ichiji-web "${PORT:-8080}" ;;
   --bench)
-    (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
+    (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
     node bench/web/deal_bench.js "$page" "${SPEEDS:-1,10}" ;;
   --test)
     ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
-    (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
-    node tests/web/lesson_test.js "$page" build-web/shots
-    node tests/web/controls_test.js "$page"
+    (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
+    # The lesson and the controls in each engine, one result line per engine.
+    failed=0
+    for engine in chromium firefox webkit; do
+      if ICHIJI_ENGINE=$engine node tests/web/lesson_test.js "$page" "build-web/shots/$engine" &&
+         ICHIJI_ENGINE=$engine node tests/web/controls_test.js "$page"; then
+        echo "engine $engine: passed"
+      else
+        echo "engine $engine: FAILED"; failed=1
+      fi
+    done
+    [ "$failed" = 0 ]
+    node tests/web/page_test.js "$page" build-web/ichiji-web build-web/shots/page
+    node tests/web/input_test.js "$page" build-web/shots/input
     # Parity with the desktop, when its build and an X server are at hand.
     desktop=build-test/app/ichiji
     if [ -x "$desktop" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
       xvfb-run -a -s "-screen 0 1280x1024x24" tests/web/desktop_shots.sh "$desktop" build-web/parity/desktop \
         2>/dev/null
-      node tests/web/parity.js "$page" build-web/parity/desktop build-web/parity/browser
+      node tests/web/parity.js "$page" build-web/parity/desktop build-web/parity/browser build-web/tests/layout.json
     else
       echo "parity: skipped (needs $desktop, xvfb-run and xdotool)"
     fi ;;

@@ -135,6 +135,9 @@ public:
     {
         connect(&box_, &QComboBox::editTextChanged, this,
                 [this](const QString& text) noexcept { object().setText(text.toStdString()); });
+        // After a pick from the list the keys go to the picture area, so that
+        // a remote's Down or a typed letter cannot change the speed.
+        box_.onPickFromList = [this] { focus().park(); };
     }
     void place(const view::Viewport& map, double scale, double dpi) override
     {
@@ -144,12 +147,7 @@ public:
     }
 
 protected:
-    void showState() override
-    {
-        const QSignalBlocker quiet(&box_);
-        const QString text = qtext(object().text());
-        if (box_.currentText() != text) box_.setEditText(text);
-    }
+    void showState() override { box_.showText(qtext(object().text())); }
 
 private:
     SpeedBoxBinding(scene::Object& object, SpeedBox& box, const BindingContext& c)
@@ -163,7 +161,7 @@ private:
     {
         auto* box = new SpeedBox(parentFor(object, c));
         for (const std::string& entry : object.entries()) box->addItem(qtext(entry));
-        box->setEditText(qtext(object.text()));
+        box->showText(qtext(object.text()));
         // The drop-down list is made now, so that it gets the style; as a
         // window of its own it takes the designed colours only when told.
         box->view()->window()->setPalette(c.window.palette());

@@ -53,6 +53,7 @@ protected:
     virtual void showState() {}
     // Gives the widget and all inside it the style, and the control's colours.
     void dress(QStyle& style);
+    FocusGuard& focus() const { return focus_; }
 
 private:
     scene::Object& object_;

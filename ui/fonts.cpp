@@ -3,8 +3,10 @@
 
 #include <QFontDatabase>
 #include <QStringList>
-#include <array>
 #include <cstdio>
+#include <string_view>
+
+#include "view/look.h"
 
 namespace ui {
 
@@ -13,11 +15,8 @@ namespace {
 QString chooseFamily()
 {
     const QStringList installed = QFontDatabase::families();
-    const std::array<QString, 2> preferred = {
-        QString::fromUtf8(scene::kDesignFace.data(), static_cast<qsizetype>(scene::kDesignFace.size())),
-        QStringLiteral("IPAPGothic"),
-    };
-    for (const QString& face : preferred) {
+    for (const std::string_view name : view::kFontFaces) {
+        QString face = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
         if (installed.contains(face, Qt::CaseInsensitive)) return face;
     }
     const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);

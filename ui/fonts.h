@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Fonts of the window: the layout's face where it is installed, otherwise a
-// close Japanese proportional Gothic face, otherwise any face that shows
-// Japanese, saying so on standard error when none does; sizes in points at
-// 96 dpi, scaled with the window.
+// Fonts of the window: the first installed face of view::kFontFaces (the
+// layout's face, then close Japanese proportional Gothic faces), otherwise
+// any face that shows Japanese, saying so on standard error when none does;
+// sizes in points at 96 dpi, scaled with the window.
 #pragma once
 
 #include <QFont>
@@ -14,8 +14,8 @@
 namespace ui {
 
 // The face every caption is drawn in, chosen once from the installed faces:
-// "ＭＳ Ｐゴシック", else "IPAPGothic", else the first face that covers
-// Japanese, else the toolkit's default face.
+// the first of view::kFontFaces, else the first face that covers Japanese,
+// else the toolkit's default face.
 const QString& designFamily();
 
 // The font for a layout font (the default font is 9 pt regular) at `scale`,

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ui/qt_color.h"
+#include "view/look.h"
 #include "view/object_geometry.h"
 
 namespace ui {
@@ -60,10 +61,10 @@ void InkLayer::paintEraserRing(QPainter& painter, pen::InkPoint centre, int widt
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(40, 40, 40), dark));
+    painter.setPen(QPen(toQColor(view::kEraserRingBands[0].color), dark));
     painter.drawEllipse(area.adjusted(dark / 2, dark / 2, -dark / 2, -dark / 2));
     const double inner = dark + light / 2;
-    painter.setPen(QPen(QColor(Qt::white), light));
+    painter.setPen(QPen(toQColor(view::kEraserRingBands[1].color), light));
     painter.drawEllipse(area.adjusted(inner, inner, -inner, -inner));
     painter.restore();
 }
@@ -256,9 +257,7 @@ QRect InkLayer::drawSegment(QPainter& painter, const pen::InkAction& action, pen
 {
     const int width = deviceWidth(action.widthPx);
     const bool erase = action.kind == pen::InkAction::Kind::Erase;
-    // A 1-px line keeps square ends so that it covers its end pixels fully
-    // (no half-tone dots where segments meet); wider ones end round.
-    const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::SquareCap;
+    const Qt::PenCapStyle cap = view::inkEndsRound(width) ? Qt::RoundCap : Qt::SquareCap;
     const QColor color = erase ? QColor(Qt::black) : toQColor(action.color);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setCompositionMode(erase ? QPainter::CompositionMode_Clear

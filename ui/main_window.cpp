@@ -10,9 +10,11 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/control_binding.h"
+#include "ui/designed_palette.h"
 #include "ui/focus_guard.h"
 #include "ui/fonts.h"
 #include "ui/picture_area.h"
@@ -20,6 +22,8 @@
 #include "ui/scaled_style.h"
 #include "ui/scene_painter.h"
 #include "ui/speed_box.h"
+#include "view/look.h"
+#include "view/object_geometry.h"
 
 namespace ui {
 
@@ -31,9 +35,12 @@ MainWindow::MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidge
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowIcon(programIcon());
-    // The designed light colours, whatever theme the desktop uses; the
-    // widgets made below inherit them.
-    setPalette(style_->standardPalette());
+    // The designed light colours, whatever theme Qt has loaded: every role
+    // is set, so the widgets made below inherit all of them and none of a
+    // theme's palettes for their classes; the application's palette (menus)
+    // is held to them too.
+    setPalette(designedPalette());
+    holdApplicationPalette(palette());
     setMinimumSize(view::kDesignWidth / 4, view::kDesignHeight / 4);
     buildWidgets();
     connectSignals();
@@ -41,7 +48,8 @@ MainWindow::MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidge
     fitLabelsToCaptions();
     const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
     const view::ClientSize first = view::firstClientSize(available.width(), available.height());
-    resize(first.width, first.height);
+    firstSize_ = QSize(first.width, first.height);
+    resize(firstSize_);
     viewport_ = view::Viewport::fit(first.width, first.height);
     applyScale();
     syncAll();
@@ -59,6 +67,7 @@ void MainWindow::buildWidgets()
 {
     scene::Scene& s = lesson_.scene;
     picture_ = new PictureArea(s, lesson_.ink, lesson_.vars, artwork_, this);
+    picture_->setStyle(style_.get());  // its focus frame is the controls' one
     focusGuard_ = new FocusGuard(*this, *picture_);
     palette_ = new QButtonGroup(this);
     palette_->setExclusive(true);
@@ -67,7 +76,23 @@ void MainWindow::buildWidgets()
     for (scene::Object* o : s.allObjects()) {
         if (ControlBinding* binding = bindControl(*o, context)) addBinding(binding);
     }
+    stackLeftToRight();
     followTabOrder();
+}
+
+void MainWindow::stackLeftToRight()
+{
+    // Neighbouring palette entries share a design pixel (紫 reaches into
+    // 消しゴム): the entry on the right lies above, so that no entry's
+    // background covers the next one's circle.
+    std::vector<ControlBinding*> inside;
+    for (ControlBinding* b : bindings_) {
+        if (b->object().container() == scene::Container::Gamen) inside.push_back(b);
+    }
+    std::stable_sort(inside.begin(), inside.end(), [](const ControlBinding* a, const ControlBinding* b) {
+        return a->object().left() < b->object().left();
+    });
+    for (ControlBinding* b : inside) b->widget().raise();
 }
 
 void MainWindow::addBinding(ControlBinding* binding)
@@ -89,16 +114,13 @@ void MainWindow::followTabOrder()
 
 void MainWindow::fitLabelsToCaptions()
 {
-    // Measured at the design scale in whole design pixels; the font scales
-    // with the window, and so does the box.
-    for (scene::Object* o : lesson_.scene.allObjects()) {
-        if (o->kind() != scene::Kind::Label || !o->autoSize()) continue;
-        const QFontMetricsF metrics(fontFor(o->font(), 1.0, logicalDpiY()), this);
-        const double width = std::ceil(metrics.horizontalAdvance(QString::fromStdString(o->caption())));
-        const double height = std::ceil(metrics.height());
-        o->fitCaption(static_cast<scene::Twips>(width * scene::kTwipsPerPixel),
-                      static_cast<scene::Twips>(height * scene::kTwipsPerPixel));
-    }
+    // Measured at the design scale; the font scales with the window, and so
+    // does the box.
+    view::fitLabelsToCaptions(lesson_.scene, [this](const scene::Object& label) {
+        const QFontMetricsF metrics(fontFor(label.font(), 1.0, logicalDpiY()), this);
+        return view::TextSize{metrics.horizontalAdvance(QString::fromStdString(label.caption())),
+                              metrics.height()};
+    });
 }
 
 void MainWindow::connectSignals()
@@ -189,12 +211,58 @@ void MainWindow::objectChanged(const scene::Object& object, scene::Property what
     }
 }
 
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A window manager reports its frame some time after the window is
+    // mapped, and then moves or exposes it.
+    if (!frameFitted_) {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Expose:
+            case QEvent::WindowActivate:
+                fitFrameIntoScreen();
+                break;
+            default:
+                break;
+        }
+    }
+    return handled;
+}
+
+void MainWindow::fitFrameIntoScreen()
+{
+    const QWindow* handle = windowHandle();
+    if (handle == nullptr || !isVisible() || screen() == nullptr) return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        frameFitted_ = true;
+        return;
+    }
+    const QMargins frame = handle->frameMargins();
+    if (frame.isNull()) return;  // no frame yet, or none at all
+    frameFitted_ = true;
+    // A size given since (by the teacher, or a test) is kept; a pixel off
+    // is the scale factor's rounding.
+    if (std::abs(width() - firstSize_.width()) > 1 || std::abs(height() - firstSize_.height()) > 1) return;
+    const QRect available = screen()->availableGeometry();
+    if (available.contains(frameGeometry())) return;
+    const view::ClientSize fitted = view::firstClientSize(available.width() - frame.left() - frame.right(),
+                                                          available.height() - frame.top() - frame.bottom());
+    resize(std::min(width(), fitted.width), std::min(height(), fitted.height));
+    // The frame's top-left corner, moved only as far as the frame must go.
+    const QSize outer(width() + frame.left() + frame.right(), height() + frame.top() + frame.bottom());
+    const int x = std::clamp(frameGeometry().x(), available.left(), available.right() + 1 - outer.width());
+    const int y = std::clamp(frameGeometry().y(), available.top(), available.bottom() + 1 - outer.height());
+    move(std::max(x, available.left()), std::max(y, available.top()));
+}
+
 void MainWindow::paintEvent(QPaintEvent* event) noexcept
 {
     QPainter p(this);
     const QRect dirty = event->rect();
     const scene::Object& form = lesson_.scene.form1;
-    const QColor background = form.hasBackColor() ? toQColor(form.backColor()) : QColor(0, 128, 0);
+    const QColor background = toQColor(form.hasBackColor() ? form.backColor() : view::kLook.window);
     const PaintContext context{viewport_, devicePixelRatioF(), static_cast<double>(logicalDpiY()), &artwork_};
     paintObjects(p, dirty, background, formPaintOrder_, context);
 }
@@ -231,6 +299,8 @@ void MainWindow::toggleFullScreen()
 void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    // A theme loaded or switched at run time brings its palettes back.
+    if (event->type() == QEvent::ThemeChange) holdApplicationPalette(palette());
     if (event->type() == QEvent::WindowStateChange && leaveFullScreen_ != nullptr) {
         leaveFullScreen_->setEnabled(isFullScreen());
     }

@@ -44,6 +44,8 @@ class MainWindow final : private WindowResources, public QWidget, public scene::
 public:
     // Builds a widget for every control of the scene; the client area starts
     // at the design size, 1024 x 687, shrunk to fit the screen's available area.
+    // Once a window manager has put its frame around the shown window, the
+    // client shrinks again, if need be, so that it fits with its frame.
     MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidget* parent = nullptr);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
@@ -64,6 +66,7 @@ public:
     void objectChanged(const scene::Object& object, scene::Property what, const scene::Rect& before) override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) noexcept override;
     void resizeEvent(QResizeEvent* event) override;
     // Once the window exists on a screen: a move to another screen sizes the
@@ -79,12 +82,17 @@ private:
     void buildWidgets();
     void addBinding(ControlBinding* binding);
     void followTabOrder();
+    void stackLeftToRight();
     void connectSignals();
     void connectShortcuts();
     void applyScale();
     ControlBinding* bindingFor(const scene::Object& object) const;
     // Sizes the auto-size labels to their captions in the font they are drawn in.
     void fitLabelsToCaptions();
+    // The first time the frame's size is known, while the window still has
+    // its first size: fits the frame into the screen's available area,
+    // keeping the design's proportions.
+    void fitFrameIntoScreen();
 
     lesson::Lesson& lesson_;
     scene::Platform& platform_;
@@ -100,6 +108,8 @@ private:
     // The form's own scene objects, bottom to top.
     std::vector<const scene::Object*> formPaintOrder_;
     bool focusGiven_ = false;
+    bool frameFitted_ = false;
+    QSize firstSize_;  // the size the window was built with
 };
 
 }  // namespace ui

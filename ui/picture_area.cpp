@@ -5,12 +5,15 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "ui/qt_color.h"
 #include "ui/scene_painter.h"
+#include "view/look.h"
 #include "view/paint_geometry.h"
 
 namespace ui {
@@ -185,7 +188,7 @@ PaintContext PictureArea::paintContext() const
 QColor PictureArea::background() const
 {
     const scene::Object& gamen = scene_.gamen;
-    return gamen.hasBackColor() ? toQColor(gamen.backColor()) : QColor(Qt::white);
+    return toQColor(gamen.hasBackColor() ? gamen.backColor() : view::kLook.picture);
 }
 
 scene::MouseEvent PictureArea::mouseEventAt(QPointF position, std::int16_t button,
@@ -251,6 +254,42 @@ void PictureArea::paintEvent(QPaintEvent* event) noexcept
     if (scene_.shape3.visible()) {
         ink_.paintEraserRing(p, {vars_.lastX, vars_.lastY}, sheet_.strokeWidth());
     }
+    // Where Tab has put the focus, the style's dotted frame inside the border.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.rect = focusFrameRect().translated(-border_, -border_);
+        frame.state |= QStyle::State_KeyboardFocusChange;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &p, this);
+    }
+}
+
+QRect PictureArea::focusFrameRect() const
+{
+    const int inset = std::max(1, static_cast<int>(std::lround(kFocusFrameInset * scale_)));
+    return interiorRect().adjusted(inset, inset, -inset, -inset);
+}
+
+void PictureArea::updateFocusFrame()
+{
+    const QRect r = focusFrameRect();
+    const int band = std::max(2, static_cast<int>(std::lround(2 * scale_)));
+    update(QRect(r.left(), r.top(), r.width(), band));
+    update(QRect(r.left(), r.bottom() + 1 - band, r.width(), band));
+    update(QRect(r.left(), r.top(), band, r.height()));
+    update(QRect(r.right() + 1 - band, r.top(), band, r.height()));
+}
+
+void PictureArea::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    updateFocusFrame();
+}
+
+void PictureArea::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    updateFocusFrame();
 }
 
 void PictureArea::mousePressEvent(QMouseEvent* event) noexcept

@@ -75,8 +75,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) noexcept override;
     void mouseMoveEvent(QMouseEvent* event) noexcept override;
     void mouseReleaseEvent(QMouseEvent* event) noexcept override;
+    // Tab's focus shows as a dotted frame just inside the border.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Design pixels between the border and the focus frame.
+    static constexpr int kFocusFrameInset = 2;
+    QRect focusFrameRect() const;
+    void updateFocusFrame();
     void updateInkGeometry();
     // Sizes the layer for the interior and the backing store (no-op when unchanged).
     void updateLayerGeometry();

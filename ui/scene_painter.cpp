@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/scene_painter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -10,17 +11,17 @@
 #include "ui/artwork.h"
 #include "ui/fonts.h"
 #include "ui/qt_color.h"
+#include "view/look.h"
 #include "view/object_geometry.h"
 
 namespace ui {
 
 namespace {
 
-// A circle or line with no border colour of its own uses the window-text
-// colour, black.
+// A circle or line with no border colour of its own uses the look's ink.
 QColor borderColorOf(const scene::Object& o)
 {
-    return o.hasBorderColor() ? toQColor(o.borderColor()) : QColor(Qt::black);
+    return toQColor(o.hasBorderColor() ? o.borderColor() : view::kLook.ink);
 }
 
 void paintImage(QPainter& p, const scene::Object& o, const PaintContext& c)
@@ -57,9 +58,22 @@ void paintLabel(QPainter& p, const scene::Object& o, const PaintContext& c)
     const view::BoxPlacement at = view::labelPlacement(o, c.device());
     const QRectF box(QPointF(at.left, at.top), QPointF(at.right, at.bottom));
     if (o.hasBackColor()) p.fillRect(box, toQColor(o.backColor()));
-    p.setPen(o.hasForeColor() ? toQColor(o.foreColor()) : QColor(Qt::black));
-    p.setFont(fontFor(o.font(), c.map.scale(), c.logicalDpi));
-    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(o.caption()));
+    p.setPen(toQColor(o.hasForeColor() ? o.foreColor() : view::kLook.ink));
+    const QFont font = fontFor(o.font(), c.map.scale(), c.logicalDpi);
+    p.setFont(font);
+    const QString caption = QString::fromStdString(o.caption());
+    // The box was fitted to the caption at the design size; a font snapped
+    // to a small size can run a little wider, and is then narrowed to the
+    // box rather than losing its last character.
+    const double advance = QFontMetricsF(font, p.device()).horizontalAdvance(caption);
+    if (advance > box.width() && advance > 0) {
+        p.translate(box.left(), box.top());
+        p.scale(box.width() / advance, 1.0);
+        p.drawText(QRectF(0, 0, advance, box.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   caption);
+        return;
+    }
+    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
 }
 
 }  // namespace

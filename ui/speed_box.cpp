@@ -2,8 +2,10 @@
 #include "ui/speed_box.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 #include <algorithm>
@@ -18,7 +20,20 @@ SpeedBox::SpeedBox(QWidget* parent) : QComboBox(parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);  // typing never adds entries
     setCompleter(nullptr);                 // the text is exactly what was typed
+    setFocusPolicy(Qt::StrongFocus);       // Tab and a click, not the wheel
     lineEdit()->installEventFilter(this);
+    view()->installEventFilter(this);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!stepping_ && onPickFromList) onPickFromList();
+    });
+}
+
+void SpeedBox::showText(const QString& text)
+{
+    if (currentText() == text) return;
+    const QSignalBlocker quiet(this);
+    setEditText(text);
+    if (!hasFocus()) lineEdit()->setCursorPosition(0);
 }
 
 void SpeedBox::setScale(double scale)
@@ -59,6 +74,54 @@ void SpeedBox::wheelEvent(QWheelEvent* event)
     event->accept();  // a turn of the wheel never steps the speed
 }
 
+void SpeedBox::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            // A presenter remote's "previous" and "next": never a new speed.
+            event->accept();
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) break;
+            // One step from the entry the text names; none from a text that
+            // names no entry.
+            matchListToText();
+            if (currentIndex() < 0) {
+                event->accept();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    stepping_ = true;
+    QComboBox::keyPressEvent(event);
+    stepping_ = false;
+}
+
+void SpeedBox::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    // The line edit selects its whole text for focus from the keyboard, which
+    // the next Space would replace: the cursor goes to the end instead.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+        lineEdit()->deselect();
+        lineEdit()->end(false);
+    }
+}
+
+void SpeedBox::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    // Scrolled back to the start: "100" never shows as "00". The list
+    // taking the focus for a moment keeps the place of the cursor.
+    if (event->reason() != Qt::PopupFocusReason) lineEdit()->setCursorPosition(0);
+}
+
 bool SpeedBox::isInkKey(QEvent* event)
 {
     if (event->type() != QEvent::ShortcutOverride) return false;
@@ -81,8 +144,25 @@ bool SpeedBox::event(QEvent* event)
 
 bool SpeedBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lineEdit() && isInkKey(event)) {
-        event->ignore();
+    if (watched == lineEdit()) {
+        if (isInkKey(event)) {
+            event->ignore();
+            return true;
+        }
+        // A middle click would paste the X selection into the speed.
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+             type == QEvent::MouseButtonDblClick) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+            event->accept();
+            return true;
+        }
+    }
+    // Esc in the open list is the list's own (it closes it): claimed before
+    // the window's shortcut for leaving full screen can take it.
+    if (watched == view() && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
         return true;
     }
     return QComboBox::eventFilter(watched, event);

@@ -1,27 +1,42 @@
 // SPDX-License-Identifier: MIT
 // The speed box: an editable combo box that changes only by what the teacher
-// types or picks in it. The wheel never steps it, its list always opens on
-// the entry its text names (none when the text names none), the ink's undo
-// and redo keys pass through it to the window, and its edit field's margins
-// scale with the window like everything else.
+// types or picks in it. The wheel never steps it nor gives it the focus, its
+// list always opens on the entry its text names (none when the text names
+// none), Up and Down step from that entry and Page Up and Page Down never
+// step it, a middle click pastes nothing, focus from Tab selects nothing,
+// Esc in its open list closes only the list, the ink's undo and redo keys
+// pass through it to the window, it shows the start of its text whenever it
+// has no focus, and its edit field's margins scale with the window.
 #pragma once
 
 #include <QComboBox>
 #include <QKeyCombination>
 #include <array>
+#include <cstddef>
+#include <functional>
+
+#include "view/look.h"
 
 namespace ui {
 
-// The ink's undo and redo keys: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
+// The ink's undo and redo keys of view::kInkKeys as Qt's (Ctrl+Z undoes,
+// Ctrl+Y and Ctrl+Shift+Z redo).
 struct InkKey {
     QKeyCombination keys;
-    bool redo;
+    bool redo = false;
 };
-inline constexpr std::array<InkKey, 3> kInkKeys = {{
-    {Qt::CTRL | Qt::Key_Z, false},
-    {Qt::CTRL | Qt::Key_Y, true},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, true},
-}};
+constexpr std::array<InkKey, view::kInkKeys.size()> qtInkKeys()
+{
+    std::array<InkKey, view::kInkKeys.size()> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const view::InkKey& k = view::kInkKeys[i];
+        const Qt::KeyboardModifiers mods =
+            Qt::ControlModifier | (k.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        out[i] = {QKeyCombination(mods, static_cast<Qt::Key>(k.letter)), k.redo};
+    }
+    return out;
+}
+inline constexpr std::array<InkKey, view::kInkKeys.size()> kInkKeys = qtInkKeys();
 
 class SpeedBox final : public QComboBox {
 public:
@@ -34,13 +49,25 @@ public:
     // Opens the list with the entry that equals the text as its current one.
     void showPopup() override;
 
+    // Called when the teacher has picked an entry from the open list (not
+    // when Up or Down stepped the closed box).
+    std::function<void()> onPickFromList;
+
+    // Shows `text` when it is not already shown (no signal), from its start
+    // unless the box has the focus.
+    void showText(const QString& text);
+
 protected:
     bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void matchListToText();
+    bool stepping_ = false;  // Up or Down is stepping the closed box
     // Whether `event` asks for one of the ink's keys.
     static bool isInkKey(QEvent* event);
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "view/look.h"
 #include "view/paint_geometry.h"
 
 namespace view {
@@ -47,11 +48,22 @@ EraserRing eraserRing(scene::Twips x, scene::Twips y, int widthPx, const DeviceM
     const double cx = DeviceMap::strokeCentre(device.xToDevice(x), width);
     const double cy = DeviceMap::strokeCentre(device.yToDevice(y), width);
     const double diameter = width / ratio;
-    // Band widths in whole device pixels: 2 and 1 design pixels, scaled.
-    const auto band = [&](double designPixels) {
-        return std::min(device.strokeWidth(designPixels) / ratio, diameter / 4);
+    // Band widths in whole device pixels, scaled from the look's design widths.
+    const auto band = [&](const RingBand& b) {
+        return std::min(device.strokeWidth(b.designPixels) / ratio, diameter / 4);
     };
-    return {(cx - width / 2.0) / ratio, (cy - width / 2.0) / ratio, diameter, band(2), band(1)};
+    return {(cx - width / 2.0) / ratio, (cy - width / 2.0) / ratio, diameter, band(kEraserRingBands[0]),
+            band(kEraserRingBands[1])};
+}
+
+void fitLabelsToCaptions(scene::Scene& scene, const std::function<TextSize(const scene::Object&)>& measure)
+{
+    for (scene::Object* o : scene.allObjects()) {
+        if (o->kind() != scene::Kind::Label || !o->autoSize()) continue;
+        const TextSize size = measure(*o);
+        o->fitCaption(static_cast<scene::Twips>(std::ceil(size.width) * scene::kTwipsPerPixel),
+                      static_cast<scene::Twips>(std::ceil(size.height) * scene::kTwipsPerPixel));
+    }
 }
 
 }  // namespace view

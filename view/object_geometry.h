@@ -4,7 +4,10 @@
 // that the same object lands on the same pixels in each. No toolkit types.
 #pragma once
 
+#include <functional>
+
 #include "scene/object.h"
+#include "scene/scene.h"
 #include "view/device_map.h"
 
 namespace view {
@@ -52,8 +55,9 @@ BoxPlacement labelPlacement(const scene::Object& label, const DeviceMap& device)
 
 // The disc an eraser of `widthPx` design pixels clears around a point of the
 // ink (twips), exactly where an erase segment ending there clears, and the
-// two bands of its ring: a dark outer one and a light inner one, in logical
-// pixels, each at least one device pixel and at most a quarter of the disc.
+// two bands of its ring (view::kEraserRingBands): the dark outer one and the
+// light inner one, in logical pixels, each at least one device pixel and at
+// most a quarter of the disc.
 struct EraserRing {
     double left = 0;
     double top = 0;
@@ -62,5 +66,15 @@ struct EraserRing {
     double lightBand = 0;
 };
 EraserRing eraserRing(scene::Twips x, scene::Twips y, int widthPx, const DeviceMap& device);
+
+// A caption's size in a front end's font at the design scale, in design
+// pixels.
+struct TextSize {
+    double width = 0;
+    double height = 0;
+};
+// Fits every auto-size label of `scene` to its caption as `measure` gives
+// it, rounded up to whole design pixels.
+void fitLabelsToCaptions(scene::Scene& scene, const std::function<TextSize(const scene::Object&)>& measure);
 
 }  // namespace view

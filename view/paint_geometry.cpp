@@ -3,22 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <cstddef>
+
+#include "view/look.h"
 
 namespace view {
 
 namespace {
 constexpr double kBorderDesignPixels = 2;
-
-struct BorderShade {
-    scene::Color topLeft;
-    scene::Color bottomRight;
-};
-constexpr BorderShade kBorderShades[] = {
-    {scene::rgb(128, 128, 128), scene::rgb(255, 255, 255)},  // outer band
-    {scene::rgb(64, 64, 64), scene::rgb(212, 208, 200)},     // inner band
-};
-constexpr int kBorderBands = static_cast<int>(std::size(kBorderShades));
+constexpr int kBorderBands = static_cast<int>(kBorderShades.size());
 }  // namespace
 
 scene::Rect circleBox(const scene::Rect& box)
@@ -39,7 +32,7 @@ std::vector<BorderBand> pictureBorderBands(int borderPixels)
     for (int band = 0; band < bands; ++band) {
         const int from = borderPixels * band / bands;
         const int to = borderPixels * (band + 1) / bands;
-        const BorderShade& s = kBorderShades[band];
+        const BorderShade& s = kBorderShades[static_cast<std::size_t>(band)];
         out.push_back({from, to - from, s.topLeft, s.bottomRight});
     }
     return out;

@@ -18,6 +18,7 @@
 #include "lesson/lesson.h"
 #include "view/artwork_catalogue.h"
 #include "view/device_map.h"
+#include "view/look.h"
 #include "view/object_geometry.h"
 #include "view/paint_geometry.h"
 #include "view/viewport.h"
@@ -80,6 +81,15 @@ public:
 
     void start()
     {
+        // Auto-size labels take their caption's size in the page's font, as
+        // the desktop's take theirs in its own.
+        view::fitLabelsToCaptions(lesson_.scene, [](const scene::Object& label) {
+            web::bridge::TextSize size;
+            const scene::Font f = label.font();
+            const double px = view::fontPixels(f.points, 1.0);
+            ichiji_text_size(label.caption().c_str(), f.bold ? -px : px, &size);
+            return view::TextSize{size.width, size.height};
+        });
         lesson_.load();
         layout();
         // The title screen shows first; the warm-up runs while it is up.
@@ -253,9 +263,10 @@ private:
             return view::DeviceMap::strokeCentre(device.yToDevice(t), width);
         };
         const bool erase = action.kind == pen::InkAction::Kind::Erase;
-        const web::bridge::InkSegment segment{
-            x(from.x),     y(from.y),        x(to.x), y(to.y), width, erase ? 0 : cssColor(action.color),
-            erase ? 1 : 0, width > 1 ? 1 : 0};
+        const web::bridge::InkSegment segment{x(from.x),     y(from.y),
+                                              x(to.x),       y(to.y),
+                                              width,         erase ? 0 : cssColor(action.color),
+                                              erase ? 1 : 0, view::inkEndsRound(width) ? 1 : 0};
         ichiji_ink_segment(&segment);
     }
 
@@ -320,10 +331,35 @@ int ichiji_border_bands(web::bridge::BorderBand* out, int max)
     }
     return n;
 }
-const char* ichiji_design_face()
+void ichiji_look(web::bridge::Look* out)
 {
-    static const std::string face(scene::kDesignFace);
+    const view::Look& look = view::kLook;
+    *out = {cssColor(look.window),
+            cssColor(look.picture),
+            cssColor(look.ink),
+            cssColor(view::kEraserRingBands[0].color),
+            cssColor(view::kEraserRingBands[1].color),
+            look.roundInkFrom};
+}
+int ichiji_font_face_count()
+{
+    return static_cast<int>(view::kFontFaces.size());
+}
+const char* ichiji_font_face(int index)
+{
+    static std::string face;
+    face = index >= 0 && index < ichiji_font_face_count() ? view::kFontFaces[static_cast<std::size_t>(index)]
+                                                          : "";
     return face.c_str();
+}
+int ichiji_ink_keys(web::bridge::InkKey* out, int max)
+{
+    const int n = std::min(static_cast<int>(view::kInkKeys.size()), max);
+    for (int i = 0; i < n; ++i) {
+        const view::InkKey& k = view::kInkKeys[static_cast<std::size_t>(i)];
+        out[i] = {k.letter, k.shift ? 1 : 0, k.redo ? 1 : 0};
+    }
+    return n;
 }
 bool ichiji_eraser_ring(web::bridge::EraserRing* out)
 {
@@ -465,8 +501,13 @@ void ichiji_label_geometry(int id, web::bridge::LabelGeometry* out)
 
 int main()
 {
-    static View theView;
-    page = &theView;
-    theView.start();
+    try {
+        static View theView;
+        page = &theView;
+        theView.start();
+    } catch (...) {
+        // Only running out of memory throws here, and the lesson cannot go on: end at once.
+        std::abort();
+    }
     return 0;
 }

@@ -1,18 +1,40 @@
 // SPDX-License-Identifier: MIT
-// Serves one page on 127.0.0.1 for a try in a browser, nothing else.
-// Usage: node serve.js <page.html> [port]
+// Serves the page, or the served edition's folder, on 127.0.0.1 for a try in
+// a browser, nothing else. Port 0 takes any free port; the first line printed
+// names the address.
+// Usage: node serve.js <page.html | folder> [port]
 'use strict';
 const fs = require('fs');
 const http = require('http');
+const path = require('path');
 
-const [file, port = '8080'] = process.argv.slice(2);
-http
-  .createServer((request, response) => {
-    if (request.url !== '/' && request.url !== '/ichiji.html') {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-cache' });
-    response.end(fs.readFileSync(file));
-  })
-  .listen(Number(port), '127.0.0.1', () => console.log(`Serving on http://127.0.0.1:${port}/ (Ctrl+C ends)`));
+const [target, port = '8080'] = process.argv.slice(2);
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+};
+const folder = fs.statSync(target).isDirectory() ? path.resolve(target) : null;
+
+// The file an address names, or null: a folder serves only its own files.
+function fileFor(url) {
+  const name = decodeURIComponent(url.split('?')[0]);
+  if (!folder) return name === '/' || name === '/ichiji.html' ? target : null;
+  const file = path.join(folder, name === '/' ? 'index.html' : name);
+  if (path.dirname(file) !== folder || !TYPES[path.extname(file)] || !fs.existsSync(file)) return null;
+  return file;
+}
+
+const server = http.createServer((request, response) => {
+  let file = null;
+  try { file = fileFor(request.url); } catch (e) { /* a malformed address */ }
+  if (!file) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || TYPES['.html'], 'Cache-Control': 'no-cache' });
+  response.end(fs.readFileSync(file));
+});
+server.listen(Number(port), '127.0.0.1', () =>
+  console.log(`Serving on http://127.0.0.1:${server.address().port}/ (Ctrl+C ends)`));

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "web/web_platform.h"
 
-#include <emscripten.h>
-
-#include <cstdlib>
+#include <cstdint>
 
 #include "web/bridge.h"
 
@@ -44,9 +42,11 @@ float WebPlatform::nextRandom()
 void WebPlatform::endProgram()
 {
     ichiji_ended();
-    // Unwinds every handler at once; the page catches the exit and stays ended.
-    emscripten_force_exit(0);
-    std::abort();
+    // The page never wakes an ended program: every handler stays suspended
+    // here, and nothing is thrown that a browser would report as an error.
+    for (;;) {
+        ichiji_wait(-1.0);
+    }
 }
 
 }  // namespace web

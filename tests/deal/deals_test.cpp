@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -237,7 +238,7 @@ TEST_F(Deals, ThreeEachWithTheBoxUntickedLeavesTheMarkerAlone)
     expectAfter(Deal::ThreeEach);
 }
 
-TEST_F(Deals, ASpeedChangeReachesTheNextFrameButNotTheEllipsisPhase)
+TEST_F(Deals, ASpeedChangeReachesTheWaitingFrameButNotTheEllipsisPhase)
 {
     dealtest::FrameRecorder recorder(scene, platform);
     pressNextInWaits(recorder, [&] {
@@ -247,10 +248,41 @@ TEST_F(Deals, ASpeedChangeReachesTheNextFrameButNotTheEllipsisPhase)
 
     const std::vector<dealtest::Frame> first = recorder.framesFor(0);
     ASSERT_EQ(first.size(), 11u);
-    for (std::size_t k = 0; k < first.size(); ++k) EXPECT_EQ(first[k].ms, k < 4 ? 100 : 500) << k;
+    for (std::size_t k = 0; k < first.size(); ++k) EXPECT_EQ(first[k].ms, k < 3 ? 100 : 500) << k;
     for (const dealtest::Frame& f : recorder.frames) {
         if (f.sweet == 0) continue;
         EXPECT_EQ(f.ms, f.sweet >= 6 && f.sweet <= 33 ? 10 : 500) << "sweet " << f.sweet;
+    }
+}
+
+TEST_F(Deals, ASlipOf99999CorrectedTo1FinishesTheDealInSeconds)
+{
+    for (const Deal which : {Deal::ThreeEach, Deal::FiveEach}) {
+        SCOPED_TRACE(which == Deal::ThreeEach ? "three each" : "five each");
+        scene.combo1.setText("10");
+        dealtest::FrameRecorder recorder(scene, platform);
+        std::uint32_t correctedAt = 0;
+        pressNextInWaits(recorder, [&] {
+            if (recorder.frames.size() == 30 && correctedAt == 0) {
+                scene.combo1.setText("99999");
+                correctedAt = platform.now + 3000;
+                platform.at(correctedAt, [&] { scene.combo1.setText("1"); });
+            }
+        });
+        scene.command3.setEnabled(true);
+        scene.command4.setEnabled(true);
+        ASSERT_TRUE((which == Deal::ThreeEach ? scene.command3 : scene.command4).userClick());
+        ASSERT_NE(correctedAt, 0u);
+        // Every frame after the correction waits 10 ms (the ellipsis phase
+        // too), the frames before it at most 100 ms.
+        std::uint32_t longest = 0;
+        for (std::size_t k = 30; k < recorder.frames.size(); ++k) {
+            EXPECT_EQ(recorder.frames[k].ms, 10) << "frame " << k;
+            longest = std::max(longest, recorder.frames[k].start - recorder.frames[k - 1].start);
+        }
+        EXPECT_EQ(longest, 3000u) << "only the frame that waited when the slip came ends on the correction";
+        EXPECT_LT(platform.now - correctedAt, 10'000u) << "the deal ends within seconds of the correction";
+        expectAfter(which);
     }
 }
 

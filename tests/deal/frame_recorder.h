@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Watches a scene and a scripted platform while sweets glide: one frame per
-// timed wait (each wait has its own deadline), the sweet that moved last,
+// timed wait (a wait starts with its own reading of the counter, so two
+// readings come before its first pass), the sweet that moved last,
 // and where each number-line marker stood once each sweet was done.
 #pragma once
 
@@ -21,7 +22,8 @@ struct Frame {
     float left;
     float top;
     bool visible;
-    std::int32_t ms;  // the wait's deadline minus its start reading
+    std::int32_t ms;      // the wait's last deadline minus its start reading
+    std::uint32_t start;  // the wait's start reading
 };
 
 class FrameRecorder : public scene::SceneObserver {
@@ -86,21 +88,25 @@ private:
     void onPass()
     {
         const std::optional<std::uint32_t> wakeAt = platform_.wakeAts.back();
+        const long readings = platform_.tickReads - readsAtLastPass_;
+        readsAtLastPass_ = platform_.tickReads;
         if (!wakeAt) {
             ++untimedPasses;
-        } else if (wakeAt != lastWakeAt_) {
-            // The first pass of a wait: the clock still shows its start reading.
-            lastWakeAt_ = wakeAt;
-            const scene::Object& sweet = scene_.image3(lastMoved_);
-            frames.push_back({lastMoved_, sweet.left(), sweet.top(), sweet.visible(),
-                              static_cast<std::int32_t>(*wakeAt - platform_.now)});
+        } else {
+            if (readings >= 2 || frames.empty()) {
+                // The first pass of a wait: the clock still shows its start reading.
+                const scene::Object& sweet = scene_.image3(lastMoved_);
+                frames.push_back({lastMoved_, sweet.left(), sweet.top(), sweet.visible(), 0, platform_.now});
+            }
+            Frame& frame = frames.back();
+            frame.ms = static_cast<std::int32_t>(*wakeAt - frame.start);
         }
         if (onEachPass) onEachPass();
     }
 
     scene::Scene& scene_;
     testsupport::FakePlatform& platform_;
-    std::optional<std::uint32_t> lastWakeAt_;
+    long readsAtLastPass_ = 0;
     int lastMoved_ = 0;
     int lastHidden_ = -1;
 };

@@ -168,7 +168,7 @@ protected:
     testsupport::FakePlatform platform;
 };
 
-TEST_F(Glide, ASpeedChangeTakesEffectAtTheNextFrame)
+TEST_F(Glide, ASpeedChangeReachesTheFrameThatWaitsAndTheFramesAfterIt)
 {
     dealtest::FrameRecorder recorder(scene, platform);
     recorder.onEachPass = [&] {
@@ -177,7 +177,31 @@ TEST_F(Glide, ASpeedChangeTakesEffectAtTheNextFrame)
     deal::glide(scene, platform, scene.image3(0), scene.shape1(0), 10, 0, Pace::SpeedBox);
 
     ASSERT_EQ(recorder.frames.size(), 11u);
-    for (std::size_t k = 0; k < 11; ++k) EXPECT_EQ(recorder.frames[k].ms, k < 4 ? 100 : 500) << k;
+    for (std::size_t k = 0; k < 11; ++k) EXPECT_EQ(recorder.frames[k].ms, k < 3 ? 100 : 500) << k;
+    for (std::size_t k = 0; k + 1 < 11; ++k) {
+        EXPECT_EQ(recorder.frames[k + 1].start - recorder.frames[k].start, k < 3 ? 100u : 500u) << k;
+    }
+}
+
+TEST_F(Glide, ASlipInTheSpeedBoxHoldsAFrameOnlyUntilItIsCorrected)
+{
+    // "99999" typed while frame 3 waits, corrected to "1" two seconds later:
+    // that frame ends then, and the rest run at 10 ms.
+    dealtest::FrameRecorder recorder(scene, platform);
+    std::uint32_t slipAt = 0;
+    recorder.onEachPass = [&] {
+        if (recorder.frames.size() == 4 && slipAt == 0) {
+            slipAt = platform.now;
+            scene.combo1.setText("99999");
+            platform.at(slipAt + 2000, [&] { scene.combo1.setText("1"); });
+        }
+    };
+    deal::glide(scene, platform, scene.image3(0), scene.shape1(0), 10, 0, Pace::SpeedBox);
+
+    ASSERT_EQ(recorder.frames.size(), 11u);
+    EXPECT_EQ(recorder.frames[4].start, slipAt + 2000) << "the frame after the slip ends on the correction";
+    for (std::size_t k = 4; k < 11; ++k) EXPECT_EQ(recorder.frames[k].ms, 10) << k;
+    EXPECT_EQ(platform.now, slipAt + 2000 + 7 * 10);
 }
 
 TEST_F(Glide, TheFixedPaceIgnoresTheSpeedBox)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/scene.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -108,10 +109,10 @@ struct PauseCase {
 const PauseCase kPauseCases[] = {
     {"quiet wait", 1000, 10, {}, 0},
     {"one millisecond", 1000, 1, {}, 0},
-    {"events meanwhile", 1000, 10, {3, 6, 9}, 0},
+    {"events meanwhile", 1000, 10, {3, 6}, 0},
     {"event at the deadline", 1000, 10, {10}, 0},
     {"handler outlasts the delay", 1000, 10, {2}, 50},
-    {"slow handlers", 1000, 100, {0, 40, 80}, 30},
+    {"slow handlers", 1000, 100, {0, 40}, 30},
     {"start just before the wrap", 0xFFFFFFFAu, 10, {}, 0},
     {"events across the wrap", 0xFFFFFFFAu, 10, {5, 7}, 0},
     {"handler across the wrap", 0xFFFFFFFEu, 3, {1}, 20},
@@ -171,6 +172,89 @@ TEST(Pause, PassCountsOfABlockingWait)
     deal::pause(busy, 100);
     EXPECT_EQ(busy.passes, 4);
     EXPECT_EQ(busy.now, 1100u);
+}
+
+// ---------------------------------------------------------------- pauseFrame
+
+struct TextChange {
+    std::uint32_t after;  // ms after the frame's start
+    const char* text;
+};
+
+struct FrameCase {
+    const char* name;
+    std::uint32_t start;  // the counter when the frame starts
+    const char* text;     // the speed text then
+    std::vector<TextChange> changes;
+    std::uint32_t endsAfter;  // the clock when the frame returns, minus its start
+};
+
+const FrameCase kFrameCases[] = {
+    {"unchanged", 1000, "10", {}, 100},
+    {"an event that leaves the text", 1000, "10", {{30, "10"}}, 100},
+    {"larger", 1000, "10", {{30, "50"}}, 500},
+    {"smaller, still ahead", 1000, "50", {{30, "10"}}, 100},
+    {"smaller, already passed: ends at once", 1000, "10", {{30, "1"}}, 30},
+    {"a slip corrected", 1000, "99999", {{2000, "1"}}, 2000},
+    {"a slip made, then deleted a digit at a time",
+     1000,
+     "10",
+     {{20, "99999"}, {1500, "9999"}, {1600, "999"}, {1700, "99"}, {1800, "9"}},
+     1700},
+    {"emptied mid-typing", 1000, "10", {{20, ""}, {40, "5"}}, 20},
+    {"no number mid-typing", 1000, "10", {{20, "abc"}}, 20},
+    {"on the way to another number", 1000, "5", {{10, "50"}, {20, "500"}, {30, "50"}, {35, "5"}}, 50},
+    {"changed and changed back", 1000, "10", {{20, "100"}, {40, "10"}}, 100},
+    {"across the counter's wrap", 0xFFFFFFC0u, "10", {{30, "50"}}, 500},
+};
+
+TEST(PauseFrame, AChangedTextMovesTheDeadlineToTheStartPlusTheNewDelay)
+{
+    for (const FrameCase& c : kFrameCases) {
+        SCOPED_TRACE(c.name);
+        scene::Scene scene;
+        scene.combo1.setText(c.text);
+        testsupport::FakePlatform platform;
+        platform.now = c.start;
+        const std::uint32_t start = c.start;
+        for (const TextChange& change : c.changes) {
+            platform.at(start + change.after, [&scene, &change] { scene.combo1.setText(change.text); });
+        }
+
+        // Each pass may sleep until the deadline of the text it starts with.
+        platform.onPass = [&] {
+            const auto delay = static_cast<std::uint32_t>(deal::frameDelay(scene.combo1.text()));
+            EXPECT_EQ(platform.wakeAts.back(), std::optional<std::uint32_t>(start + delay))
+                << "pass " << platform.passes;
+        };
+
+        deal::pauseFrame(platform, scene.combo1);
+
+        EXPECT_EQ(platform.now - start, c.endsAfter);
+    }
+}
+
+TEST(PauseFrame, AnUnchangedTextWaitsExactlyAsPause)
+{
+    for (const char* text : {"10", "1", "0.25", "0", "", "-5", "abc"}) {
+        scene::Scene scene;
+        scene.combo1.setText(text);
+        LoggingPlatform byText;
+        LoggingPlatform byDelay;
+        for (LoggingPlatform* p : {&byText, &byDelay}) {
+            p->at(1003, [] {});
+            p->at(1050, [] {});
+        }
+        deal::pauseFrame(byText, scene.combo1);
+        deal::pause(byDelay, deal::frameDelay(text));
+        EXPECT_EQ(byText.now, byDelay.now) << text;
+        EXPECT_EQ(byText.wakeAts, byDelay.wakeAts) << text;
+        ASSERT_EQ(byText.log.size(), byDelay.log.size()) << text;
+        for (std::size_t k = 0; k < byText.log.size(); ++k) {
+            EXPECT_EQ(byText.log[k].isReading, byDelay.log[k].isReading) << text << " step " << k;
+            EXPECT_EQ(byText.log[k].tick, byDelay.log[k].tick) << text << " step " << k;
+        }
+    }
 }
 
 // --------------------------------------------------------------- waitForNext

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Drives the real program on an X server with xdotool, as a teacher would,
 # and reads the screen back with ImageMagick.
-# Usage: end_to_end.sh <program> <send_close> <screenshot folder>
+# Usage: end_to_end.sh <program> <send_close> <screenshot folder> <layout.sh>
+# (layout.sh: the layout catalogue as shell variables, made by the build)
 set -euo pipefail
 
 program=$1
@@ -10,12 +11,14 @@ send_close=$2
 shots=$3
 mkdir -p "$shots"
 source "$(dirname "$0")/find_window.sh"
+# shellcheck source=/dev/null
+source "$4"
 caption="１次方程式の利用   by Quillbrook"
 
 # The picture area's interior starts inside its border; design pixels.
-border=${ICHIJI_GAMEN_BORDER:-2}
-gx=$((240 / 15 + border))
-gy=$((840 / 15 + border))
+border=${ICHIJI_GAMEN_BORDER:-$gamen_border_px}
+gx=$((box_gamen[0] / twips_per_pixel + border))
+gy=$((box_gamen[1] / twips_per_pixel + border))
 
 fail() {
   echo "FAIL: $*" >&2
@@ -35,8 +38,10 @@ start_program() {
 
 # Client-area pixel coordinates of a point given in twips of the window or
 # of the picture area's interior.
-form_px() { echo $(( ($1) / 15 )) $(( ($2) / 15 )); }
-gamen_px() { echo $(( gx + ($1) / 15 )) $(( gy + ($2) / 15 )); }
+form_px() { echo $(( ($1) / twips_per_pixel )) $(( ($2) / twips_per_pixel )); }
+gamen_px() { echo $(( gx + ($1) / twips_per_pixel )) $(( gy + ($2) / twips_per_pixel )); }
+# An object's left, top, width and height in twips: box Command1, box Shape1_3.
+box() { local v="box_$1[@]"; echo "${!v}"; }
 
 click_at() {
   # No --sync: it never returns when the pointer is already there.
@@ -46,7 +51,11 @@ click_at() {
   sleep 0.15
 }
 # Clicks the centre of a control: left, top, width, height in twips.
-click_control() { click_at $(( ($1 + $3 / 2) / 15 )) $(( ($2 + $4 / 2) / 15 )); }
+click_control() { click_at $(( ($1 + $3 / 2) / twips_per_pixel )) $(( ($2 + $4 / 2) / twips_per_pixel )); }
+# Clicks the speed box's edit field, left of its arrow.
+click_speed_edit() {
+  click_at $(( box_Combo1[0] / twips_per_pixel + 7 )) $(( (box_Combo1[1] + box_Combo1[3] / 2) / twips_per_pixel ))
+}
 
 shot() {
   import -window root "$shots/$1.png"
@@ -61,18 +70,21 @@ expect_pixel() {
 }
 # A checksum of the speed box's pixels in the last screenshot.
 speed_box_crop() {
-  convert "$current" -crop "41x20+$((wx + 896))+$((wy + 21))" +repage rgb:- | md5sum
+  read -r l t w h < <(form_px_box "${box_Combo1[@]}")
+  convert "$current" -crop "${w}x${h}+$((wx + l))+$((wy + t))" +repage rgb:- | md5sum
 }
-# Centre of a dish or marker (left, top in picture-area twips).
-circle_centre() { gamen_px $(( $1 + 187 )) $(( $2 + 187 )); }
-
-dish_left() {
-  local lefts=(600 840 1080 1560 1800 2040 4560 4800 5040 5520 5760 6000 6480 6720 6960
-               600 840 1080 1320 1560 2100 2340 2580 2820 3060
-               10320 10560 10800 11040 11280 11760 12000 12360 12600 12840 13320 13560 13800 14040 14280)
-  echo "${lefts[$1]}"
+# A box in twips of the window as pixels: left, top, width, height.
+form_px_box() {
+  echo $(( $1 / twips_per_pixel )) $(( $2 / twips_per_pixel )) $(( $3 / twips_per_pixel )) $(( $4 / twips_per_pixel ))
 }
-dish_top() { if [ "$1" -lt 15 ]; then echo 2280; else echo 7200; fi; }
+# Centre of a dish or marker: its box in picture-area twips (box Shape1_3).
+circle_centre() { gamen_px $(( $1 + $3 / 2 )) $(( $2 + $4 / 2 )); }
+# Middle of a line segment in picture-area pixels: line_middle Line3_6.
+line_middle() {
+  local v="line_$1[@]"
+  local -a p=(${!v})
+  gamen_px $(( (p[0] + p[2]) / 2 )) $(( (p[1] + p[3]) / 2 ))
+}
 
 wait_for_pixel() {  # x y colour what timeout-seconds
   local deadline=$((SECONDS + $5))
@@ -103,20 +115,21 @@ start_program
 [ "$(xdotool getwindowname "$win")" = "$caption" ] || fail "caption is '$(xdotool getwindowname "$win")'"
 shot title
 expect_pixel 2 2 008000 "the form's dark green"
-expect_pixel 18 10 00FFFF "the title label's cyan"
+read -r lx ly < <(form_px "${box_Label1[0]}" "${box_Label1[1]}")
+expect_pixel $((lx + 2)) $((ly + 2)) 00FFFF "the title label's cyan"
 
 # --- 2. Start, a fast speed, the number line, the three-each deal ---
-click_control 5520 120 1335 495              # Start
-click_at 903 31                              # the speed box's edit, left of its arrow
+click_control $(box Command1)                # Start
+click_speed_edit
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 30 "0.1"
-click_control 8640 360 855 255               # number line of the three-each deal
-click_control 7320 120 1215 495              # three-each
+click_control $(box Check1)                  # number line of the three-each deal
+click_control $(box Command3)                # three-each
 # Next is enabled once the dealt sweets are in; press it until leftovers show.
-read -r mx my < <(circle_centre $((7440 + 240 * 19)) 2280)
+read -r mx my < <(circle_centre $(box "Shape2_${three_each_leftovers[1]}"))
 deadline=$((SECONDS + 60))
 while :; do
-  click_control 9480 200 495 420             # Next (ignored while disabled)
+  click_control $(box Command6)              # Next (ignored while disabled)
   shot after-next
   [ "$(pixel "$mx" "$my")" = "FF0000" ] && break
   [ $SECONDS -lt $deadline ] || fail "the leftovers never arrived"
@@ -127,34 +140,35 @@ xdotool key space
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "Space after 次 ended the program"
 shot three-each
-for i in $(seq 0 14); do
-  read -r x y < <(circle_centre "$(dish_left "$i")" "$(dish_top "$i")")
+for i in $(seq "${three_each_dishes[@]}"); do
+  read -r x y < <(circle_centre $(box "Shape1_$i"))
   expect_pixel "$x" "$y" FF0000 "dish $i after the three-each deal"
 done
-for k in $(seq 0 19); do
-  read -r x y < <(circle_centre $((7440 + 240 * k)) 2280)
+for k in $(seq "${three_each_leftovers[@]}"); do
+  read -r x y < <(circle_centre $(box "Shape2_$k"))
   expect_pixel "$x" "$y" FF0000 "leftover marker $k"
 done
 
 # --- 3. Re-deal keeps the ticked result; the five-each deal ---
-click_control 5520 120 1335 495              # Re-deal
-click_control 10320 120 1215 495             # five-each
-read -r x y < <(circle_centre "$(dish_left 31)" 7200)
-wait_for_pixel "$x" "$y" FF0000 "dish 31 filling" 60
+click_control $(box Command1)                # Re-deal
+click_control $(box Command4)                # five-each
+last_dish=${five_each_dishes[1]}
+read -r x y < <(circle_centre $(box "Shape1_$last_dish"))
+wait_for_pixel "$x" "$y" FF0000 "dish $last_dish filling" 60
 sleep 1
 shot five-each
-for i in $(seq 15 31); do
-  read -r x y < <(circle_centre "$(dish_left "$i")" 7200)
+for i in $(seq "${five_each_dishes[@]}"); do
+  read -r x y < <(circle_centre $(box "Shape1_$i"))
   expect_pixel "$x" "$y" FF0000 "dish $i after the five-each deal"
 done
-for i in $(seq 32 39); do
-  read -r x y < <(circle_centre "$(dish_left "$i")" 7200)
+for i in $(seq $((last_dish + 1)) "$last_Shape1"); do
+  read -r x y < <(circle_centre $(box "Shape1_$i"))
   expect_pixel "$x" "$y" FFFFFF "empty dish $i"
 done
 
-# --- 4. Correspondence shows the arrows (a point on the shaft of arrow 2) ---
-read -r x y < <(gamen_px 7680 6300)
-click_control 12480 200 735 420
+# --- 4. Correspondence shows the arrows (the middle of arrow 2's shaft) ---
+read -r x y < <(line_middle Line3_6)
+click_control $(box Command7)
 sleep 0.5
 shot arrows
 expect_pixel "$x" "$y" 000000 "the correspondence arrow"
@@ -171,11 +185,11 @@ shot stroke
 expect_pixel $((x1 + 50)) "$y1" FF0000 "the pen stroke"
 
 # --- 6. Quit in the middle of a deal ends the process at once, status 0 ---
-click_control 5520 120 1335 495              # Re-deal
-click_at 903 31
+click_control $(box Command1)                # Re-deal
+click_speed_edit
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 30 "10"
-click_control 7320 120 1215 495              # three-each, at 100 ms a frame
+click_control $(box Command3)                # three-each, at 100 ms a frame
 # A digit typed during the deal leaves the speed box as it is.
 shot speed-before
 speed_before=$(speed_box_crop)
@@ -184,13 +198,38 @@ sleep 0.3
 shot speed-after
 [ "$(speed_box_crop)" = "$speed_before" ] || fail "a digit typed after ３個ずつ changed the speed box (see $current)"
 sleep 1
-expect_prompt_exit "Quit during a deal" click_control 14280 120 855 495
+expect_prompt_exit "Quit during a deal" click_control $(box Command2)
 
 # --- 7. Closing the window in the middle of a deal does the same ---
 start_program
-click_control 5520 120 1335 495
-click_control 7320 120 1215 495
+click_control $(box Command1)
+click_control $(box Command3)
 sleep 1
 expect_prompt_exit "closing the window during a deal" "$send_close" "$win"
+
+# --- 8. A slip of "99999" in the speed box during a deal, corrected to "1" ---
+# The frame that waits ends on the corrected delay, so the deal finishes
+# within seconds instead of holding the lesson for minutes.
+picture_crop() {
+  convert "$current" -crop "$((14895 / 15))x$((9255 / 15))+$((wx + 240 / 15))+$((wy + 840 / 15))" +repage rgb:- | md5sum
+}
+start_program
+click_control 5520 120 1335 495              # Start
+click_control 10320 120 1215 495             # five-each, at the first 100 ms a frame
+sleep 1
+click_at 903 31                              # the speed box's edit
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 "99999"
+sleep 1
+shot slip-held
+held=$(picture_crop)
+sleep 1.5
+shot slip-still-held
+[ "$(picture_crop)" = "$held" ] || fail "the deal went on at \"99999\" (see $current)"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 "1"
+read -r x y < <(circle_centre "$(dish_left 31)" 7200)
+wait_for_pixel "$x" "$y" FF0000 "the five-each deal ending within seconds after the correction" 20
+expect_prompt_exit "Quit after the corrected slip" click_control 14280 120 855 495
 
 echo "end-to-end: all steps passed"

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/lesson_controls.h"
@@ -75,7 +76,11 @@ private:
 inline void addRun(std::vector<std::string>& out, const std::string& name, int first, int last,
                    const std::string& what)
 {
-    for (int i = first; i <= last; ++i) out.push_back(name + "(" + std::to_string(i) + ") " + what);
+    for (int i = first; i <= last; ++i) {
+        std::string entry = name;
+        entry.append("(").append(std::to_string(i)).append(") ").append(what);
+        out.push_back(std::move(entry));
+    }
 }
 
 // The same changes, each as often, in any order: a handler that processes no

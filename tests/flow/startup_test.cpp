@@ -42,6 +42,7 @@ TEST_F(StartupTest, PlacesEachCreatedSweetFromItsOwnPairOfDraws)
 {
     // A distinct number for every draw, so a swapped or shifted draw shows.
     std::vector<float> draws;
+    draws.reserve(114);
     for (int k = 0; k < 114; ++k) draws.push_back(static_cast<float>((k * 53 % 114 + 0.5) / 114.0));
     platform.randoms.assign(draws.begin(), draws.end());
 
@@ -53,7 +54,7 @@ TEST_F(StartupTest, PlacesEachCreatedSweetFromItsOwnPairOfDraws)
     for (int i = scene::kDesignedSweets; i < scene::kSweets; ++i) {
         SCOPED_TRACE(testing::Message() << "Image3(" << i << ")");
         const scene::Object& sweet = s.image3(i);
-        const auto k = static_cast<std::size_t>(2 * (i - 6));
+        const std::size_t k = 2 * static_cast<std::size_t>(i - 6);
         EXPECT_EQ(sweet.top(), std::floor(static_cast<double>(draws[k]) * 3000 + 2500));
         EXPECT_EQ(sweet.left(), std::floor(static_cast<double>(draws[k + 1]) * 2000 + 11520));
         EXPECT_GE(sweet.top(), 2500);
@@ -103,6 +104,7 @@ TEST_F(StartupTest, RepeatsTheSixDesignedPicturesInIndexOrder)
 TEST_F(StartupTest, LeavesTheDesignedSweetsWhereTheyWere)
 {
     std::vector<scene::Rect> before;
+    before.reserve(6);
     for (int i = 0; i < 6; ++i) before.push_back(s.image3(i).box());
     load();
     for (int i = 0; i < 6; ++i) {

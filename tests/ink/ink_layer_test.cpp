@@ -272,7 +272,9 @@ TEST_F(InkLayerTest, SnapshotsAndReplayGiveTheFullRedrawAfterRandomUndoAndRedo)
         ui::InkLayer subject(ink, policy);
         subject.setGeometry(size, scale, 1.0);
         std::mt19937 random(static_cast<unsigned>(scale * 100));
-        const auto point = [&random] { return at(random() % 990, random() % 614); };
+        const auto point = [&random] {
+            return at(static_cast<double>(random() % 990), static_cast<double>(random() % 614));
+        };
         int undos = 0, redos = 0;
         qsizetype mostSnapshotBytes = 0;
         for (int step = 0; step < 300; ++step) {

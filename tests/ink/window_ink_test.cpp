@@ -12,6 +12,8 @@
 
 #include "deal/glide.h"
 #include "ui/window_fixture.h"
+#include "view/device_map.h"
+#include "view/look.h"
 
 namespace {
 
@@ -502,6 +504,18 @@ TEST_P(EraserRingTest, TheRingIsExactlyTheErasedDiscAboveTheInk)
     EXPECT_NEAR(ring.left(), hole.left(), 1);
     // The middle of the ring shows the erased paper.
     EXPECT_EQ(pressed.pixel(ring.left() + ring.height() / 2, ring.center().y()), kWhite);
+    // Down from its rim at the top, the ring's bands in the look's colours.
+    const view::DeviceMap device(view::Viewport(c.scale, 0, 0), 1);
+    const int x = ring.left() + ring.height() / 2;
+    int y = ring.top();
+    for (const view::RingBand& band : view::kEraserRingBands) {
+        const int width = device.strokeWidth(band.designPixels);
+        const QRgb p = pressed.pixel(x, y + width / 2);
+        EXPECT_TRUE(
+            isColor(p, scene::redOf(band.color), scene::greenOf(band.color), scene::blueOf(band.color), 24))
+            << describe(p) << " at " << x << "," << y + width / 2;
+        y += width;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Erasers, EraserRingTest,

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene/palette.h"
@@ -66,44 +69,101 @@ protected:
 
 // --- palette ---
 
-struct EntryCase {
-    int index;
-    int color;
-    int width;
-    scene::Twips cursorWidth;  // 0: left as it was
-    friend void PrintTo(const EntryCase& c, std::ostream* os) { *os << "entry " << c.index; }
+// What each palette button does, told from what the teacher sees: its
+// caption names the colour, the row label beside it ("細字" thin, "太字"
+// thick) the width. Each entry is checked by the stroke it draws, so an
+// entry that drew the wrong colour or width fails whatever its table says.
+struct CaptionColour {
+    std::string_view caption;
+    bool (*looks)(scene::Color);
 };
+constexpr int kLow = 60, kHigh = 200;
+constexpr CaptionColour kCaptionColours[] = {
+    {"赤",
+     [](scene::Color c) {
+         return scene::redOf(c) >= kHigh && scene::greenOf(c) <= kLow && scene::blueOf(c) <= kLow;
+     }},
+    {"黄",
+     [](scene::Color c) {
+         return scene::redOf(c) >= kHigh && scene::greenOf(c) >= kHigh && scene::blueOf(c) <= kLow;
+     }},
+    {"青",
+     [](scene::Color c) {
+         return scene::blueOf(c) >= kHigh && scene::redOf(c) <= kLow && scene::greenOf(c) <= kLow;
+     }},
+    {"緑",
+     [](scene::Color c) {
+         return scene::greenOf(c) >= kHigh && scene::redOf(c) <= kLow && scene::blueOf(c) <= kLow;
+     }},
+    {"紫",
+     [](scene::Color c) {
+         return scene::redOf(c) >= 100 && scene::blueOf(c) >= 100 && scene::greenOf(c) <= kLow;
+     }},
+};
+constexpr std::string_view kEraser = "消しゴム";
 
-class PaletteEntryTest : public PenTest, public ::testing::WithParamInterface<EntryCase> {};
+// Design pixels a stroke of each row is wide: pen and eraser.
+struct RowWidths {
+    std::string_view label;
+    int pen;
+    int eraser;
+};
+constexpr RowWidths kRows[] = {{"細字", 3, 15}, {"太字", 6, 25}};
 
-TEST_P(PaletteEntryTest, SetsColourWidthAndCursorAndHidesCursor)
+// The caption of the row label beside a palette button.
+std::string rowOf(const scene::Scene& scene, const scene::Object& entry)
 {
-    const EntryCase& c = GetParam();
-    // Show the cursor first: the thin eraser, then a held left button.
-    choose(3);
-    down(kLeft, 3000, 3000);
-    ASSERT_TRUE(scene.shape3.visible());
-    const scene::Twips widthBefore = scene.shape3.width();
-
-    choose(c.index);
-
-    EXPECT_EQ(vars.penColor, c.color);
-    EXPECT_EQ(ink.strokeWidth(), c.width);
-    EXPECT_EQ(scene.shape3.width(), c.cursorWidth ? c.cursorWidth : widthBefore);
-    EXPECT_EQ(scene.shape3.height(), 375);
-    EXPECT_FALSE(scene.shape3.visible());
+    for (const int i : {1, 2}) {
+        const scene::Object& label = scene.label4(i);
+        const scene::Twips middle = label.top() + label.height() / 2;
+        if (middle >= entry.top() && middle < entry.top() + entry.height()) return label.caption();
+    }
+    return "";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllEntries, PaletteEntryTest,
-                         ::testing::Values(EntryCase{0, 12, 3, 0}, EntryCase{1, 14, 3, 0},
-                                           EntryCase{2, 9, 3, 0}, EntryCase{3, 15, 15, 200},
-                                           EntryCase{4, 12, 6, 0}, EntryCase{5, 14, 6, 0},
-                                           EntryCase{6, 9, 6, 0}, EntryCase{7, 15, 25, 400},
-                                           EntryCase{8, 10, 3, 0}, EntryCase{9, 13, 3, 0},
-                                           EntryCase{10, 10, 6, 0}, EntryCase{11, 13, 6, 0}),
-                         [](const ::testing::TestParamInfo<EntryCase>& param) {
-                             return "Entry" + std::to_string(param.param.index);
-                         });
+TEST_F(PenTest, EachPaletteEntryDrawsTheColourOfItsCaptionInTheWidthOfItsRow)
+{
+    for (int index = 0; index < static_cast<int>(scene.option1.size()); ++index) {
+        const scene::Object& entry = scene.option1(index);
+        const std::string row = rowOf(scene, entry);
+        SCOPED_TRACE("entry " + std::to_string(index) + " " + entry.caption() + " " + row);
+        const auto widths = std::find_if(std::begin(kRows), std::end(kRows),
+                                         [&](const RowWidths& r) { return r.label == row; });
+        ASSERT_NE(widths, std::end(kRows)) << "no row label beside the entry";
+        down(kRight, 0, 0);  // a clean sheet
+        up(kRight, 0, 0);
+        const bool eraser = entry.caption() == kEraser;
+        // Something to erase, drawn with the pen as it stands.
+        if (eraser) drag({{500, 3000}, {4500, 3000}});
+
+        choose(index);
+        EXPECT_FALSE(scene.shape3.visible()) << "a choice hides the eraser cursor";
+        down(kLeft, 1000, 3000);
+        EXPECT_EQ(scene.shape3.visible(), eraser) << "the cursor shows while the eraser is held, only then";
+        if (eraser) {
+            // The cursor's circle is about as wide as what it erases.
+            const scene::Twips circle = std::min(scene.shape3.width(), scene.shape3.height());
+            EXPECT_NEAR(circle / scene::kTwipsPerPixel, widths->eraser, 2);
+            EXPECT_EQ(scene.shape3.height(), 375);
+        }
+        move(4000, 3000);
+        up(kLeft, 4000, 3000);
+        ASSERT_FALSE(visible().empty());
+        const InkAction& drawn = *visible().back();
+        if (eraser) {
+            EXPECT_EQ(drawn.kind, InkAction::Kind::Erase);
+            EXPECT_EQ(drawn.widthPx, widths->eraser);
+            continue;
+        }
+        const auto colour =
+            std::find_if(std::begin(kCaptionColours), std::end(kCaptionColours),
+                         [&](const CaptionColour& c) { return c.caption == entry.caption(); });
+        ASSERT_NE(colour, std::end(kCaptionColours)) << "a caption that names no colour";
+        EXPECT_EQ(drawn.kind, InkAction::Kind::Stroke);
+        EXPECT_TRUE(colour->looks(drawn.color)) << std::hex << drawn.color;
+        EXPECT_EQ(drawn.widthPx, widths->pen);
+    }
+}
 
 TEST_F(PenTest, PenEntriesLeaveTheEraserCursorWidthAsItWas)
 {

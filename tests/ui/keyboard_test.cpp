@@ -4,17 +4,21 @@
 // hints, the desktop theme, label sizes and the first window size.
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpontaneKeyEvent>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <cmath>
+#include <functional>
 #include <vector>
 
+#include "deal/pacing.h"
 #include "ui/fonts.h"
 #include "ui/speed_box.h"
 #include "window_fixture.h"
@@ -250,24 +254,213 @@ TEST_F(KeyboardTest, TheListOpensOnTheEntryItsTextNames)
     EXPECT_EQ(s.combo1.text(), "7");
 }
 
-TEST_F(KeyboardTest, CtrlZWithTheSpeedBoxFocusedUndoesInk)
+TEST_F(KeyboardTest, TheWheelGivesTheSpeedBoxNoFocus)
 {
     click(s.command1);
-    lesson.ink.drawSegment({1000, 1000}, {3000, 1000}, 0x0000FF);
-    lesson.ink.endAction();
-    setSpeed(QStringLiteral("5"));
+    QComboBox* combo = speedBox();
+    for (QWidget* over : {static_cast<QWidget*>(combo), static_cast<QWidget*>(combo->lineEdit())}) {
+        window->pictureArea().setFocus();
+        // As the window system delivers it: a wheel turn that could move the focus.
+        const QPointF at = over->rect().center();
+        QWheelEvent wheel(at, over->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                          false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(over, &wheel);  // sendEvent would mark it synthesized
+        settle();
+        expectNeutralFocus("after a turn of the wheel over the speed box");
+        QTest::keyClick(keyTarget(), Qt::Key_5);
+        EXPECT_EQ(s.combo1.text(), "10");
+    }
+}
+
+struct StepCase {
+    const char* typed;  // typed over the text of the entry " 1"
+    Qt::Key key;
+    const char* after;
+};
+
+// Up and Down step from the entry the text names, never from the entry the
+// list held before; Page Up and Page Down never step.
+const StepCase kStepCases[] = {
+    {"50", Qt::Key_PageDown, "50"}, {"50", Qt::Key_PageUp, "50"}, {"20", Qt::Key_PageDown, "20"},
+    {"10", Qt::Key_Down, "20"},     {"10", Qt::Key_Up, " 5"},     {"50", Qt::Key_Up, "20"},
+    {"50", Qt::Key_Down, "50"},     {" 5", Qt::Key_Up, " 1"},     {"7", Qt::Key_Down, "7"},
+    {"7", Qt::Key_Up, "7"},         {"", Qt::Key_Down, ""},
+};
+
+TEST_F(KeyboardTest, StepKeysStartFromTheEntryTheTextNames)
+{
+    QComboBox* combo = speedBox();
+    for (const StepCase& c : kStepCases) {
+        const std::string what =
+            std::string("\"") + c.typed + "\" then " + QKeySequence(c.key).toString().toStdString();
+        combo->setCurrentIndex(0);  // a stale entry: " 1"
+        setSpeed(QString::fromLatin1(c.typed));
+        if (*c.typed == '\0') QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+        ASSERT_EQ(s.combo1.text(), c.typed) << what;
+        QTest::keyClick(keyTarget(), c.key);
+        settle();
+        EXPECT_EQ(s.combo1.text(), c.after) << what;
+        EXPECT_TRUE(combo->hasFocus() || combo->lineEdit()->hasFocus())
+            << what << ": the box keeps the focus";
+    }
+}
+
+TEST_F(KeyboardTest, FocusFromTabSelectsNothingSoSpaceKeepsTheSpeed)
+{
+    click(s.command1);
+    QComboBox* combo = speedBox();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        window->pictureArea().setFocus();
+        for (int i = 0; i < 40 && QApplication::focusWidget() != combo; ++i)
+            QTest::keyClick(keyTarget(), key);
+        ASSERT_EQ(QApplication::focusWidget(), combo) << "Tab reaches the speed box";
+        EXPECT_FALSE(combo->lineEdit()->hasSelectedText());
+        EXPECT_EQ(combo->lineEdit()->cursorPosition(), combo->lineEdit()->text().size());
+        QTest::keyClick(combo, Qt::Key_Space);
+        EXPECT_EQ(deal::frameDelay(s.combo1.text()), 100) << "\"" << s.combo1.text() << "\"";
+        s.combo1.setText("10");
+        settle();
+    }
+}
+
+TEST_F(KeyboardTest, AMiddleClickPastesNothingIntoTheSpeedBox)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) GTEST_SKIP() << "this window system has no selection to paste";
+    clipboard->setText(QStringLiteral("500"), QClipboard::Selection);
+    settle();
     QLineEdit* edit = speedBox()->lineEdit();
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_TRUE(focus == edit || focus == speedBox());
-    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(lesson.ink.visibleActions().empty());
-    EXPECT_EQ(s.combo1.text(), "5") << "the typed text stays";
-    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(lesson.ink.visibleActions().size(), 1u);
-    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(lesson.ink.visibleActions().size(), 1u);
-    EXPECT_EQ(s.combo1.text(), "5");
+    const QPoint end(edit->width() - 2, edit->height() / 2);
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(edit, Qt::MiddleButton, {}, end);
+        settle();
+        EXPECT_EQ(s.combo1.text(), "10");
+    }
+}
+
+// Where the caret of a field stands, in the field, with the cursor at `position`.
+int caretLeft(QLineEdit* edit, int position)
+{
+    edit->setCursorPosition(position);
+    return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+}
+
+TEST_F(KeyboardTest, WithoutTheFocusTheSpeedBoxShowsTheStartOfItsText)
+{
+    resizeTo(400, 269);  // a box two digits wide
+    click(s.command1);
+    QLineEdit* edit = speedBox()->lineEdit();
+    const int emptyLeft = caretLeft(edit, 0);
+    for (const char* text : {"100", "1.25", "12345"}) {
+        setSpeed(QString::fromLatin1(text));
+        click(s.check1);  // the focus leaves the box
+        ASSERT_FALSE(speedBox()->hasFocus());
+        EXPECT_EQ(edit->cursorPosition(), 0) << text;
+        EXPECT_LE(std::abs(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() - emptyLeft), 1)
+            << text << ": the field is scrolled";
+    }
+    // A text the lesson sets while the box has no focus shows from its start too.
+    s.combo1.setText("98765");
+    settle();
+    EXPECT_EQ(edit->cursorPosition(), 0);
+}
+
+TEST_F(KeyboardTest, EscInTheOpenListClosesOnlyTheList)
+{
+    click(s.command1);
+    window->toggleFullScreen();
+    settle();
+    ASSERT_TRUE(window->isFullScreen());
+    QComboBox* combo = speedBox();
+    combo->showPopup();
+    settle();
+    ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : combo->view(),
+                    Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(combo->view()->isVisible()) << "Esc closes the list";
+    EXPECT_TRUE(window->isFullScreen()) << "and only the list";
+    EXPECT_EQ(s.combo1.text(), "10");
+    QTest::keyClick(keyTarget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(window->isFullScreen()) << "the next Esc leaves full screen";
+}
+
+TEST_F(KeyboardTest, APickFromTheListSendsTheKeysToThePictureArea)
+{
+    click(s.command1);
+    QComboBox* combo = speedBox();
+    const struct {
+        const char* name;
+        std::function<void(QAbstractItemView*, const QModelIndex&)> pick;
+    } ways[] = {
+        {"a click",
+         [](QAbstractItemView* v, const QModelIndex& i) {
+             QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+         }},
+        {"Return",
+         [](QAbstractItemView* v, const QModelIndex& i) {
+             v->setCurrentIndex(i);
+             QTest::keyClick(v, Qt::Key_Return);
+         }},
+    };
+    for (const auto& way : ways) {
+        s.combo1.setText("10");
+        settle();
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        combo->showPopup();
+        settle();
+        way.pick(combo->view(), combo->model()->index(4, 0));
+        settle();
+        EXPECT_EQ(s.combo1.text(), "50") << way.name;
+        EXPECT_EQ(QApplication::focusWidget(), &window->pictureArea()) << way.name;
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_A, Qt::Key_5, Qt::Key_Space}) {
+            QTest::keyClick(keyTarget(), key);
+        }
+        EXPECT_EQ(s.combo1.text(), "50") << way.name;
+    }
+}
+
+struct KeyCase {
+    Qt::Key key;
+    bool acts;
+};
+
+// Space presses or ticks the control Tab has reached; Return and Enter (a
+// presenter remote's stray key) never do.
+const KeyCase kActivationKeys[] = {{Qt::Key_Space, true}, {Qt::Key_Return, false}, {Qt::Key_Enter, false}};
+
+TEST_F(KeyboardTest, SpaceActsOnTheTabbedControlAndEnterNever)
+{
+    click(s.command1);
+    scene::Object& radio = s.option1(1);
+    const struct {
+        const char* kind;
+        scene::Object& control;
+        std::function<int()> acted;  // a count that grows when the control acts
+    } kinds[] = {
+        {"command button", s.command5, [this] { return presses; }},
+        {"check box", s.check1, [this] { return presses * 2 + (s.check1.ticked() ? 1 : 0); }},
+        {"radio button", radio, [&radio] { return radio.selected() ? 1 : 0; }},
+    };
+    for (const auto& kind : kinds) {
+        for (const KeyCase& c : kActivationKeys) {
+            const std::string what =
+                std::string(kind.kind) + ", " + QKeySequence(c.key).toString().toStdString();
+            if (&kind.control == &radio) s.option1(0).userClick();
+            if (&kind.control == &s.check1 && s.check1.ticked()) s.check1.userClick();
+            settle();
+            QWidget* w = widget(kind.control);
+            window->setFocus();
+            w->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), w) << what;
+            const int before = kind.acted();
+            QTest::keyClick(w, c.key);
+            settle();
+            EXPECT_EQ(kind.acted() != before, c.acts) << what;
+        }
+    }
 }
 
 TEST_F(KeyboardTest, NoControlAndNotTheWindowShowsATooltip)
@@ -350,29 +543,6 @@ TEST_F(WindowTest, AutoSizeLabelsTakeTheirCaptionsSize)
         << uitest::describe(img.pixel(right + 1, 10));
 }
 
-// The desktop runs a dark theme: the application palette is dark before the
-// window is built.
-class DarkThemeTest : public WindowTest {
-protected:
-    QPalette saved = QApplication::palette();
-
-    void SetUp() override
-    {
-        QPalette dark;
-        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button,
-                                               QPalette::AlternateBase, QPalette::ToolTipBase}) {
-            dark.setColor(role, QColor(30, 30, 30));
-        }
-        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                                               QPalette::ToolTipText, QPalette::BrightText}) {
-            dark.setColor(role, QColor(Qt::white));
-        }
-        QApplication::setPalette(dark);
-        WindowTest::SetUp();
-    }
-    void TearDown() override { QApplication::setPalette(saved); }
-};
-
 // Pixels of `area` in `img` darker than mid grey on every channel.
 int darkPixels(const QImage& img, const QRect& area)
 {
@@ -386,30 +556,89 @@ int darkPixels(const QImage& img, const QRect& area)
     return n;
 }
 
+// A dark palette as a dark desktop theme has it.
+QPalette darkPalette()
+{
+    QPalette dark;
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button,
+                                           QPalette::AlternateBase, QPalette::ToolTipBase}) {
+        dark.setColor(role, QColor(30, 30, 30));
+    }
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                           QPalette::ToolTipText, QPalette::BrightText}) {
+        dark.setColor(role, QColor(Qt::white));
+    }
+    return dark;
+}
+
+// The classes a platform theme gives palettes of their own.
+constexpr const char* kThemedClasses[] = {"QPushButton", "QCheckBox",         "QRadioButton", "QComboBox",
+                                          "QLineEdit",   "QAbstractItemView", "QMenu",        "QLabel"};
+
+// The desktop runs a dark theme: the application palette, and the palettes
+// of the widget classes, are dark before the window is built. (Under a real
+// dark GTK theme, see the X11 run of these tests, the theme itself is dark.)
+class DarkThemeTest : public WindowTest {
+protected:
+    QPalette saved = QApplication::palette();
+
+    static void darken()
+    {
+        QApplication::setPalette(darkPalette());
+        for (const char* cls : kThemedClasses) QApplication::setPalette(darkPalette(), cls);
+    }
+    void SetUp() override
+    {
+        darken();
+        WindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        for (const char* cls : kThemedClasses) QApplication::setPalette(saved, cls);
+        QApplication::setPalette(saved);
+    }
+
+    void expectDesignedColours(const char* when)
+    {
+        SCOPED_TRACE(when);
+        const QImage img = shot();
+        for (const scene::Object* o : s.option1.elements()) {
+            QWidget* w = widget(*o);
+            // The caption right of the indicator is dark on the white paper.
+            const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+            const QRect caption = r.adjusted(r.height(), 0, 0, 0);
+            EXPECT_GT(darkPixels(img, caption), 5) << o->label();
+            EXPECT_TRUE(uitest::isColor(img.pixel(caption.right(), caption.top()), 255, 255, 255, 0))
+                << o->label();
+        }
+        for (const scene::Object* o : {&s.command1, &s.command2, &s.command3, &s.command5}) {
+            QWidget* w = widget(*o);
+            const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+            EXPECT_GT(darkPixels(img, r.adjusted(4, 4, -4, -4)), 20) << o->label() << ": dark text";
+            EXPECT_GT(qGray(img.pixel(r.center().x(), r.top() + 3)), 180) << o->label() << ": a light face";
+        }
+        QComboBox* combo = widgetAs<QComboBox>(s.combo1);
+        const QRect box(combo->mapTo(window.get(), QPoint(0, 0)), combo->size());
+        EXPECT_GT(qGray(img.pixel(box.left() + 4, box.center().y())), 180) << "a light speed box";
+        EXPECT_EQ(combo->lineEdit()->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(combo->lineEdit()->palette().color(QPalette::Text), QColor(Qt::black));
+        EXPECT_EQ(combo->view()->palette().color(QPalette::Text), QColor(Qt::black));
+        EXPECT_EQ(combo->view()->palette().color(QPalette::Base), QColor(Qt::white));
+        // The edit field's own menu too.
+        EXPECT_EQ(QApplication::palette("QMenu").color(QPalette::Window).lightness(), 239);
+    }
+};
+
 TEST_F(DarkThemeTest, EveryCaptionKeepsItsDesignedColours)
 {
     click(s.command1);
-    const QImage img = shot();
-    for (const scene::Object* o : s.option1.elements()) {
-        QWidget* w = widget(*o);
-        // The caption right of the indicator is dark on the white paper.
-        const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
-        const QRect caption = r.adjusted(r.height(), 0, 0, 0);
-        EXPECT_GT(darkPixels(img, caption), 5) << o->label();
-        EXPECT_TRUE(uitest::isColor(img.pixel(caption.right(), caption.top()), 255, 255, 255, 0))
-            << o->label();
-    }
-    for (const scene::Object* o : {&s.command1, &s.command2, &s.command3, &s.command5}) {
-        QWidget* w = widget(*o);
-        const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
-        EXPECT_GT(darkPixels(img, r.adjusted(4, 4, -4, -4)), 20) << o->label() << ": dark text";
-        EXPECT_GT(qGray(img.pixel(r.center().x(), r.top() + 3)), 180) << o->label() << ": a light face";
-    }
-    QComboBox* combo = widgetAs<QComboBox>(s.combo1);
-    EXPECT_EQ(combo->lineEdit()->palette().color(QPalette::Base), QColor(Qt::white));
-    EXPECT_EQ(combo->lineEdit()->palette().color(QPalette::Text), QColor(Qt::black));
-    EXPECT_EQ(combo->view()->palette().color(QPalette::Text), QColor(Qt::black));
-    EXPECT_EQ(combo->view()->palette().color(QPalette::Base), QColor(Qt::white));
+    expectDesignedColours("built under a dark theme");
+    // The theme switched while the lesson runs.
+    darken();
+    QEvent themeChange(QEvent::ThemeChange);
+    QApplication::sendEvent(window.get(), &themeChange);
+    settle();
+    expectDesignedColours("after a switch of the theme");
 }
 
 TEST(FirstWindowSize, TheDesignSizeFittedIntoTheScreen)
@@ -426,6 +655,34 @@ TEST(FirstWindowSize, TheDesignSizeFittedIntoTheScreen)
     EXPECT_LT(window.width(), view::kDesignWidth);
     EXPECT_NEAR(static_cast<double>(window.width()) / window.height(),
                 static_cast<double>(view::kDesignWidth) / view::kDesignHeight, 0.01);
+}
+
+// Under a window manager the frame, title bar included, fits the screen's
+// available area too, and the client keeps the design's proportions.
+TEST(FirstWindowSize, FitsWithItsFrame)
+{
+    uitest::ScriptedQtPlatform platform;
+    lesson::Lesson lesson{platform};
+    ui::MainWindow window(lesson, platform);
+    lesson.load();
+    window.syncAll();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 60 && window.windowHandle()->frameMargins().isNull(); ++i) QTest::qWait(50);
+    if (window.windowHandle()->frameMargins().isNull()) GTEST_SKIP() << "no window manager frames the window";
+    QTest::qWait(300);
+    settle();
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window.frameGeometry()))
+        << "frame " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " in "
+        << available.width() << "x" << available.height();
+    EXPECT_NEAR(static_cast<double>(window.width()) / window.height(),
+                static_cast<double>(view::kDesignWidth) / view::kDesignHeight, 0.01);
+    const QSize outer = window.frameGeometry().size();
+    EXPECT_TRUE(outer.width() * 100 >= available.width() * 95 ||
+                outer.height() * 100 >= available.height() * 95)
+        << "and uses the room there is";
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The window scaled for a projector: objects at their scaled places, strokes
 // that stay on the scene, partial repaints, and device-resolution drawing.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QWindow>
 #include <cmath>
 
@@ -309,6 +311,117 @@ TEST_F(WindowTest, HighDensityDrawsPicturesAndLinesAtDeviceResolution)
         }
     }
     EXPECT_GT(oddEdges, 200);
+}
+
+// Dark pixels along row `y` of `img`, between a quarter and three quarters
+// of its width (clear of the palette and the pictures).
+int darkInRow(const QImage& img, int y)
+{
+    int dark = 0;
+    for (int x = img.width() / 4; x < img.width() * 3 / 4; ++x) dark += qGray(img.pixel(x, y)) < 64 ? 1 : 0;
+    return dark;
+}
+
+TEST_F(WindowTest, ThePictureAreaShowsAFocusFrameWhereTabPutsTheFocus)
+{
+    click(s.command1);
+    for (const QSize size : {QSize(1024, 687), QSize(2048, 1374)}) {
+        resizeTo(size.width(), size.height());
+        ui::PictureArea& area = window->pictureArea();
+        const double scale = size.width() / 1024.0;
+        const int border = area.interiorRect().left();
+        const int row = border + static_cast<int>(std::lround(2 * scale));
+        area.setFocus(Qt::MouseFocusReason);
+        window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        area.repaint();
+        EXPECT_EQ(darkInRow(area.grab().toImage(), row), 0) << size.width() << ": a frame without Tab";
+        window->setFocus();
+        for (int i = 0; i < 40 && QApplication::focusWidget() != &area; ++i) {
+            QTest::keyClick(
+                QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get(),
+                Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), &area);
+        settle();
+        const QImage img = area.grab().toImage();
+        const int dots = darkInRow(img, row);
+        EXPECT_GT(dots, img.width() / 8) << size.width() << ": the dotted frame";
+        EXPECT_LT(dots, img.width() * 3 / 8) << size.width() << ": the frame is dotted";
+        // Tab on to the next control takes the frame away.
+        QTest::keyClick(&area, Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(darkInRow(area.grab().toImage(), row), 0)
+            << size.width() << ": the frame after Tab moved on";
+    }
+}
+
+// The title's blue text ends inside its cyan band at every window size: no
+// character is cut at the band's right edge.
+class TitleAtASize : public WindowTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(TitleAtASize, ShowsItsWholeCaption)
+{
+    resizeTo(GetParam().width(), GetParam().height());
+    const QImage img = shot();
+    const view::IntRect box = window->viewport().toWholePixels(s.label1.box());
+    const auto isText = [](QRgb p) { return qBlue(p) > 150 && qGreen(p) < 100 && qRed(p) < 100; };
+    const auto isBand = [](QRgb p) { return isColor(p, 0, 255, 255, 60); };
+    // The band's last column, found on the image.
+    const int middle = box.top + box.height / 2;
+    int right = box.left;
+    for (int x = box.left; x < std::min(img.width(), box.left + box.width + 4); ++x) {
+        const QRgb p = img.pixel(x, middle);
+        if (isBand(p) || isText(p)) right = x;
+    }
+    int cut = 0;
+    int textNearTheEnd = 0;
+    for (int y = box.top; y < box.top + box.height; ++y) {
+        cut += isText(img.pixel(right, y)) ? 1 : 0;
+        for (int x = right - std::max(3, box.width / 10); x < right; ++x)
+            textNearTheEnd += isText(img.pixel(x, y)) ? 1 : 0;
+    }
+    EXPECT_EQ(cut, 0) << "text on the band's last column " << right;
+    EXPECT_GT(textNearTheEnd, 0) << "the caption still reaches the end of its band";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, TitleAtASize,
+                         ::testing::Values(QSize(256, 172), QSize(320, 215), QSize(400, 300), QSize(400, 269),
+                                           QSize(512, 344), QSize(640, 430), QSize(1024, 687),
+                                           QSize(3840, 2160)),
+                         [](const ::testing::TestParamInfo<QSize>& param) {
+                             return std::to_string(param.param.width()) + "x" +
+                                    std::to_string(param.param.height());
+                         });
+
+// On a 4K screen every palette entry's circle and caption show as the entry
+// paints them: no neighbour's background lies over them.
+TEST_F(WindowTest, PaletteEntriesDoNotCoverEachOther)
+{
+    resizeTo(3840, 2160);
+    click(s.command1);
+    const QImage img = shot();
+    for (const scene::Object* o : s.option1.elements()) {
+        auto* radio = qobject_cast<QRadioButton*>(widget(*o));
+        ASSERT_NE(radio, nullptr);
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        option.text = radio->text();
+        const QRect circle = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+        QRect caption = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+        caption.setWidth(static_cast<int>(std::ceil(radio->fontMetrics().horizontalAdvance(radio->text()))));
+        const QImage own = radio->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = radio->mapTo(window.get(), QPoint(0, 0));
+        for (const QRect& part : {circle, caption}) {
+            int differ = 0;
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    differ += img.pixel(at.x() + x, at.y() + y) != own.pixel(x, y) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(differ, 0) << o->label() << " \"" << o->caption()
+                                 << "\": " << (part == circle ? "circle" : "caption");
+        }
+    }
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithStatusZero)

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "view/device_map.h"
+#include "view/look.h"
 #include "view/object_geometry.h"
 
 namespace {
@@ -60,8 +65,8 @@ TEST(PaintGeometry, BorderAndFontSizesScaleWithTheWindow)
 
 TEST(PaintGeometry, TheBorderSplitsIntoItsBandsOutermostFirst)
 {
-    const scene::Color grey = scene::rgb(128, 128, 128), white = scene::rgb(255, 255, 255);
-    const scene::Color dark = scene::rgb(64, 64, 64), light = scene::rgb(212, 208, 200);
+    const auto [grey, white] = view::kBorderShades[0];
+    const auto [dark, light] = view::kBorderShades[1];
     using Bands = std::vector<view::BorderBand>;
     EXPECT_EQ(view::pictureBorderBands(2), (Bands{{0, 1, grey, white}, {1, 1, dark, light}}));
     EXPECT_EQ(view::pictureBorderBands(5), (Bands{{0, 2, grey, white}, {2, 3, dark, light}}));
@@ -96,6 +101,27 @@ TEST(EraserRing, IsTheClearedDiscWithBandsThatFitInside)
         EXPECT_DOUBLE_EQ(r.lightBand, c.light) << c.scale << " x " << c.dpr;
         EXPECT_LE(r.darkBand + r.lightBand, r.diameter / 2) << c.scale << " x " << c.dpr;
     }
+}
+
+TEST(LabelFit, AutoSizeLabelsTakeTheirMeasuredCaptionInWholeDesignPixels)
+{
+    scene::Scene s;
+    const scene::Rect title = s.label1.box();
+    const scene::Rect quitButton = s.command2.box();
+    std::vector<std::string> measured;
+    view::fitLabelsToCaptions(s, [&](const scene::Object& label) {
+        measured.push_back(label.caption());
+        // A fraction of a pixel takes a whole one.
+        return view::TextSize{label.font().bold ? 100.2 : 20.0, 16.5};
+    });
+    EXPECT_EQ(s.label1.box().left, title.left);
+    EXPECT_EQ(s.label1.box().top, title.top);
+    EXPECT_EQ(s.label1.box().width, 101 * scene::kTwipsPerPixel);
+    EXPECT_EQ(s.label1.box().height, 17 * scene::kTwipsPerPixel);
+    EXPECT_EQ(s.label3.box().width, 20 * scene::kTwipsPerPixel);
+    EXPECT_EQ(s.command2.box().width, quitButton.width) << "only labels are fitted";
+    EXPECT_NE(std::find(measured.begin(), measured.end(), s.label1.caption()), measured.end());
+    EXPECT_EQ(std::find(measured.begin(), measured.end(), s.command2.caption()), measured.end());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The controls in the browser. The keyboard model: controls take focus from
-// Tab only, Space and Enter press only a tabbed-to control, a disabled
+// Tab only, Space presses only a tabbed-to control and Enter none, a disabled
 // focused control hands the focus to the picture area, a press outside the
 // speed box takes the focus out of it, undo keys act on ink there too, the
 // list marks the entry equal to the text, reload keys do nothing. And a
@@ -16,7 +16,7 @@ function check(ok, what) {
 }
 
 async function main() {
-  const { browser, page, errors } = await openPage(htmlFile, { width: 1024, height: 687 });
+  const { browser, page } = await openPage(htmlFile, { width: 1024, height: 687 });
   const focused = () => page.evaluate(() => {
     const a = document.activeElement;
     if (!a || a === document.body) return 'body';
@@ -38,10 +38,12 @@ async function main() {
     await page.keyboard.press('Shift+Tab');
     check(await focused() === 'Command1', 'Shift+Tab goes back');
 
-    // Space presses the tabbed-to button.
+    // Space presses the tabbed-to button (where the driver's keys can).
     await page.keyboard.press('Space');
     await page.waitForTimeout(200);
-    check(await visible('Command3'), 'Space on the tabbed Start starts the lesson');
+    if (page.keysActivate) check(await visible('Command3'), 'Space on the tabbed Start starts the lesson');
+    else await page.mouse.click(...centre(5520, 120, 1335, 495));
+    await page.waitForTimeout(200);
 
     // Every control lands where its twips put it at 1024 x 687 (the nearest
     // whole pixels, as on the desktop), within a pixel.
@@ -76,15 +78,18 @@ async function main() {
     check(await page.isChecked('[data-name="Option1(6)"] input') &&
       !(await page.isChecked('[data-name="Option1(0)"] input')), 'a click moves the palette to thick blue');
 
-    // Enter presses a tabbed-to box as Space does.
+    // Space ticks a tabbed-to box; Enter never does.
     for (let i = 0; i < 20 && await focused() !== 'Check2'; ++i) await page.keyboard.press('Tab');
     check(await framed(), 'the tabbed-to box shows its focus frame');
     await page.keyboard.press('Enter');
     await page.waitForTimeout(100);
-    check(await page.isChecked('[data-name="Check2"] input'), 'Enter on the tabbed box ticks it');
-    await page.keyboard.press('Enter');
+    check(!(await page.isChecked('[data-name="Check2"] input')), 'Enter on the tabbed box leaves it');
+    await page.keyboard.press('Space');
     await page.waitForTimeout(100);
-    check(!(await page.isChecked('[data-name="Check2"] input')), 'Enter again unticks it');
+    check(await page.isChecked('[data-name="Check2"] input'), 'Space on the tabbed box ticks it');
+    await page.keyboard.press('Space');
+    await page.waitForTimeout(100);
+    check(!(await page.isChecked('[data-name="Check2"] input')), 'Space again unticks it');
 
     // A click presses a button without giving it the focus; a deal disables
     // the focused Re-deal, whose focus goes to the picture area.
@@ -127,17 +132,20 @@ async function main() {
     check(await page.evaluate(() => window.stillHere === true), 'F5 and Ctrl+R keep the lesson');
 
     // A finger's tap on Initial screen presses it.
-    const cdp = await page.context().newCDPSession(page);
-    const [ix, iy] = centre(4200, 120, 1215, 495);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: ix, y: iy, id: 1 }] });
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await page.waitForTimeout(200);
-    check(!(await page.isChecked('[data-name="Check2"] input')), 'a tap on Initial screen unticks the box');
+    if (page.canTouch) {
+      const [ix, iy] = centre(4200, 120, 1215, 495);
+      await page.touch('touchStart', [{ x: ix, y: iy, id: 1 }]);
+      await page.touch('touchEnd', []);
+      await page.waitForTimeout(200);
+      check(!(await page.isChecked('[data-name="Check2"] input')), 'a tap on Initial screen unticks the box');
+    }
+    const errors = await page.errors();
     check(errors.length === 0, `page errors: ${errors.join('; ')}`);
   } finally {
     await browser.close();
   }
-  console.log(`browser controls: ${passed} passed, ${failed} failed`);
+  const engine = `${page.name}${page.canTouch ? ' with touch' : ''}`;
+  console.log(`browser controls, ${engine}: ${passed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);
 }
 

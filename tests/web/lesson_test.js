@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Plays a whole lesson in the system's Chromium with real pointer and key
-// input, on the page loaded from file://, and checks pixels at the same
+// Plays a whole lesson in one of the system's browser engines (ICHIJI_ENGINE)
+// with real pointer and key input, and touch where the engine's driver can
+// send it, on the page loaded from file://, and checks pixels at the same
 // window coordinates as the desktop's end-to-end test.
 // Usage: node lesson_test.js <ichiji.html> <screenshot folder>
 'use strict';
@@ -85,7 +86,6 @@ async function waitForPixel(p, colour, what, seconds) {
 async function main() {
   const opened = await openPage(htmlFile, { width: 1024, height: 687 });
   page = opened.page;
-  const errors = opened.errors;
   try {
     // --- 1. The title screen ---
     check((await page.title()).replace(/\u00a0/g, ' ') === CAPTION, `caption is '${await page.title()}'`);
@@ -146,27 +146,28 @@ async function main() {
     expectPixel([x1 + 50, y1], 'FF0000', 'the stroke back after Ctrl+Z');
 
     // --- 6. Touch: one finger writes, a two-finger tap wipes, Ctrl+Z undoes it ---
-    const cdp = await page.context().newCDPSession(page);
-    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
     const y2 = y1 - 60;
-    await touch('touchStart', [{ x: x1, y: y2, id: 1 }]);
-    for (let step = 1; step <= 10; ++step) await touch('touchMove', [{ x: x1 + step * 10, y: y2, id: 1 }]);
-    await touch('touchEnd', []);
-    await page.waitForTimeout(200);
-    await shot('touch-stroke');
-    expectPixel([x1 + 50, y2], 'FF0000', 'the touch stroke');
-    await touch('touchStart', [{ x: x1 + 300, y: y2, id: 2 }]);
-    await touch('touchStart', [{ x: x1 + 300, y: y2, id: 2 }, { x: x1 + 400, y: y2, id: 3 }]);
-    await touch('touchEnd', [{ x: x1 + 400, y: y2, id: 3 }]);
-    await touch('touchEnd', []);
-    await page.waitForTimeout(200);
-    await shot('two-finger-tap');
-    expectPixel([x1 + 50, y2], 'FFFFFF', 'the touch stroke after a two-finger tap');
-    expectPixel([x1 + 50, y1], 'FFFFFF', 'the mouse stroke after a two-finger tap');
-    await page.keyboard.press('Control+Z');
-    await page.waitForTimeout(200);
-    await shot('tap-undone');
-    expectPixel([x1 + 50, y2], 'FF0000', 'the touch stroke back after Ctrl+Z');
+    const touch = (type, points) => page.touch(type, points);
+    if (page.canTouch) {
+      await touch('touchStart', [{ x: x1, y: y2, id: 1 }]);
+      for (let step = 1; step <= 10; ++step) await touch('touchMove', [{ x: x1 + step * 10, y: y2, id: 1 }]);
+      await touch('touchEnd', []);
+      await page.waitForTimeout(200);
+      await shot('touch-stroke');
+      expectPixel([x1 + 50, y2], 'FF0000', 'the touch stroke');
+      await touch('touchStart', [{ x: x1 + 300, y: y2, id: 2 }]);
+      await touch('touchStart', [{ x: x1 + 300, y: y2, id: 2 }, { x: x1 + 400, y: y2, id: 3 }]);
+      await touch('touchEnd', [{ x: x1 + 400, y: y2, id: 3 }]);
+      await touch('touchEnd', []);
+      await page.waitForTimeout(200);
+      await shot('two-finger-tap');
+      expectPixel([x1 + 50, y2], 'FFFFFF', 'the touch stroke after a two-finger tap');
+      expectPixel([x1 + 50, y1], 'FFFFFF', 'the mouse stroke after a two-finger tap');
+      await page.keyboard.press('Control+Z');
+      await page.waitForTimeout(200);
+      await shot('tap-undone');
+      expectPixel([x1 + 50, y2], 'FF0000', 'the touch stroke back after Ctrl+Z');
+    }
 
     // --- 6b. The eraser's ring shows above the ink only while the button is held ---
     await page.getByText('消しゴム').first().click();
@@ -211,6 +212,7 @@ async function main() {
     await shot('ended');
     check(await page.isHidden('#form'), 'the lesson is gone after Quit');
     await page.waitForTimeout(500);
+    const errors = await page.errors();
     check(errors.length === 0, `page errors: ${errors.join('; ')}`);
 
     // --- 9. The ended page starts the lesson again ---
@@ -222,7 +224,7 @@ async function main() {
   } finally {
     await opened.browser.close();
   }
-  console.log(`browser lesson: ${passed} passed, ${failed} failed`);
+  console.log(`browser lesson, ${page.name}${page.canTouch ? ' with touch' : ''}: ${passed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);
 }
 

@@ -1,0 +1,420 @@
+// SPDX-License-Identifier: MIT
+// Touch, pen, the palette and the speed box in Chromium, as a class uses
+// them: one pointer draws at a time, a palm never draws, a pen keeps the
+// hand that rests beside it from drawing; palette entries answer inside
+// their own boxes and a click gives them no focus; the speed list opens
+// under a finger and hands the focus to the picture area after a pick;
+// Space presses and Enter never does; any length of speed text reaches the
+// core; the page keeps only the pictures its current size uses.
+// Usage: node input_test.js <ichiji.html> <screenshot folder>
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { openPage } = require('./browser');
+const { decode, hexAt } = require('./png');
+
+const [htmlFile, shots] = process.argv.slice(2);
+fs.mkdirSync(shots, { recursive: true });
+
+let passed = 0;
+let failed = 0;
+function check(ok, what) {
+  if (ok) ++passed; else { ++failed; console.log(`FAIL: ${what}`); }
+}
+
+// Contact radii in CSS px: a fingertip, and a palm (its width, twice the
+// radius, well past a fingertip's).
+const FINGER = 8;
+const PALM = 45;
+// A white stretch of the lesson screen at 1024 x 687, below the children.
+const INK_Y = [590, 610, 630, 650];
+const INK_X = [300, 420];
+
+async function main() {
+  const { browser, page } = await openPage(htmlFile, { width: 1024, height: 687 });
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const finger = (id, x, y, r) => ({ id, x, y, radiusX: r || FINGER, radiusY: r || FINGER });
+  const pen = (type, x, y, buttons) => cdp.send('Input.dispatchMouseEvent', {
+    type, x, y, pointerType: 'pen', button: type === 'mouseMoved' && !buttons ? 'none' : 'left',
+    buttons: buttons || 0, clickCount: type === 'mouseMoved' ? 0 : 1,
+  });
+  const settle = (ms) => page.waitForTimeout(ms || 150);
+  let image = null;
+  const shot = async (name) => {
+    image = decode(await page.screenshot({ path: path.join(shots, `${name}.png`) }));
+  };
+  const red = (x, y) => hexAt(image, x, y) === 'FF0000';
+  const focused = () => page.evaluate(() => {
+    const a = document.activeElement;
+    if (!a || a === document.body) return 'body';
+    const owner = a.closest('[data-name]');
+    return owner ? owner.dataset.name : a.className;
+  });
+  const checked = (name) => page.isChecked(`[data-name="${name}"] input`);
+  const box = (name) => page.evaluate((n) => {
+    const b = document.querySelector(`[data-name="${n}"]`).getBoundingClientRect();
+    return { left: b.left, top: b.top, right: b.right, bottom: b.bottom };
+  }, name);
+  const idOf = (name) => page.evaluate((n) => {
+    for (let id = 0; id < Module._ichiji_count(); ++id)
+      if (UTF8ToString(Module._ichiji_label(id)) === n) return id;
+    return -1;
+  }, name);
+  const wipe = async () => { await page.mouse.click(500, 500, { button: 'right' }); await settle(); };
+  try {
+    // The title band ends at its caption: the cyan runs at most a few pixels
+    // past the last stroke of the text.
+    await shot('input-title');
+    let textRight = 0;
+    let bandRight = 0;
+    for (let y = 8; y < 42; ++y) {
+      for (let x = 10; x < 300; ++x) {
+        const c = hexAt(image, x, y);
+        if (c === '00FFFF') bandRight = Math.max(bandRight, x);
+        else if (c !== '008000' && parseInt(c.slice(4), 16) > 0x80 && parseInt(c.slice(0, 2), 16) < 0x80)
+          textRight = Math.max(textRight, x);
+      }
+    }
+    check(textRight > 200 && bandRight >= textRight && bandRight - textRight <= 4,
+      `the title's band ends at ${bandRight}, its text at ${textRight}`);
+
+    await page.mouse.click(Math.floor((5520 + 667) / 15), Math.floor((120 + 247) / 15));  // Start
+    await settle(300);
+
+    // --- Palette entries: a finger's tap anywhere inside an entry's own box
+    // chooses that entry, also next to its neighbours' edges. ---
+    for (let i = 0; i < 12; ++i) {
+      const name = `Option1(${i})`;
+      const b = await box(name);
+      const cy = (b.top + b.bottom) / 2;
+      for (const [where, x, y] of [['centre', (b.left + b.right) / 2, cy], ['right edge', b.right - 2, cy],
+        ['top left', b.left + 2, b.top + 2], ['bottom', (b.left + b.right) / 2, b.bottom - 2]]) {
+        // Start from another entry, so that each tap must move the choice.
+        const other = `Option1(${(i + 6) % 12})`;
+        const o = await box(other);
+        await page.mouse.click((o.left + o.right) / 2, (o.top + o.bottom) / 2);
+        await settle(60);
+        await touch('touchStart', [finger(1, x, y, 10)]);
+        await touch('touchEnd', []);
+        await settle(80);
+        check(await checked(name), `a tap at ${name}'s ${where} (${x}, ${y}) chooses it`);
+      }
+    }
+
+    // A mouse click on an entry, on its caption or its circle, or on a
+    // number-line box gives it no focus: arrow keys then change nothing.
+    for (const [name, dx] of [['Option1(4)', 20], ['Option1(5)', 6], ['Check1', 25]]) {
+      const b = await box(name);
+      await page.mouse.click(b.left + dx, (b.top + b.bottom) / 2);
+      await settle();
+      check(await focused() !== name, `a click on ${name} leaves the focus at ${await focused()}`);
+    }
+    await page.mouse.click(Math.floor((8640 + 400) / 15), Math.floor((360 + 127) / 15));  // untick Check1
+    await page.mouse.click(...(await (async () => { const b = await box('Option1(4)'); return [b.left + 20, b.top + 8]; })()));
+    await settle();
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('ArrowRight');
+    await settle();
+    check(await checked('Option1(4)'), 'arrow keys after a click keep thick red');
+    // Nor do they once Tab has reached an entry and a click took its frame.
+    for (let i = 0; i < 40 && await focused() !== 'Option1(4)'; ++i) await page.keyboard.press('Tab');
+    for (const [how, before] of [['tabbed', async () => {}], ['after a click', () => page.mouse.click(600, 150)]]) {
+      await before();
+      await page.keyboard.press('ArrowLeft');
+      await page.keyboard.press('ArrowDown');
+      await settle();
+      check(await checked('Option1(4)'), `arrow keys on the ${how} palette keep thick red`);
+    }
+
+    // A palm's tap presses nothing: neither Initial screen (which would
+    // untick the number-line box) nor a palette entry.
+    await page.mouse.click(Math.floor((8640 + 400) / 15), Math.floor((360 + 127) / 15));
+    await settle();
+    for (const name of ['Command5', 'Option1(9)']) {
+      const b = await box(name);
+      await touch('touchStart', [finger(1, (b.left + b.right) / 2, (b.top + b.bottom) / 2, PALM)]);
+      await touch('touchEnd', []);
+      await settle();
+    }
+    check(await checked('Check1'), "a palm's tap on Initial screen presses nothing");
+    check(await checked('Option1(4)'), "a palm's tap on purple leaves thick red chosen");
+    await page.mouse.click(Math.floor((8640 + 400) / 15), Math.floor((360 + 127) / 15));
+
+    // --- One pointer draws at a time; a palm never draws; while a pen is in
+    // use, touches do not. Each row: what lands, and which of the stretches
+    // at INK_Y must carry ink (row 0 is the first contact's path, 1 the
+    // second's, 2 midway between them, 3 below all). ---
+    // One finger writes 120 px to the right along y.
+    const fingerStroke = async (y) => {
+      await touch('touchStart', [finger(1, INK_X[0], y)]);
+      for (let s = 1; s <= 10; ++s) await touch('touchMove', [finger(1, INK_X[0] + 12 * s, y)]);
+      await touch('touchEnd', []);
+    };
+    // A pen writes along INK_Y[1] while a contact of `radius` moves along
+    // INK_Y[0], landing before the pen or just after it.
+    const penBesideTouch = async (touchFirst, radius) => {
+      const hand = (s) => finger(1, INK_X[0] + 12 * s, INK_Y[0], radius);
+      if (touchFirst) await touch('touchStart', [hand(0)]);
+      await pen('mouseMoved', INK_X[0], INK_Y[1]);
+      await pen('mousePressed', INK_X[0], INK_Y[1], 1);
+      if (!touchFirst) await touch('touchStart', [hand(0)]);
+      for (let s = 1; s <= 10; ++s) {
+        await touch('touchMove', [hand(s)]);
+        await pen('mouseMoved', INK_X[0] + 12 * s, INK_Y[1], 1);
+      }
+      await pen('mouseReleased', INK_X[0] + 120, INK_Y[1]);
+      await touch('touchEnd', []);
+    };
+    const rows = [
+      {
+        what: 'a palm that lands first leaves the finger to write',
+        inked: [false, true, false, false],
+        async act() {
+          await touch('touchStart', [finger(1, INK_X[0], INK_Y[0], PALM)]);
+          await touch('touchStart', [finger(1, INK_X[0], INK_Y[0], PALM), finger(2, INK_X[0], INK_Y[1])]);
+          for (let s = 1; s <= 10; ++s) {
+            await touch('touchMove', [finger(1, INK_X[0] + 12 * s, INK_Y[0], PALM),
+              finger(2, INK_X[0] + 12 * s, INK_Y[1])]);
+          }
+          await touch('touchEnd', []);
+        },
+      },
+      {
+        what: 'a contact that spreads to a palm stops drawing there',
+        inked: [true, false, false, false],
+        async act() {
+          await touch('touchStart', [finger(1, INK_X[0], INK_Y[0])]);
+          for (let s = 1; s <= 4; ++s) await touch('touchMove', [finger(1, INK_X[0] + 10 * s, INK_Y[0])]);
+          for (let s = 5; s <= 10; ++s) await touch('touchMove', [finger(1, INK_X[0] + 20 * s, INK_Y[0], PALM)]);
+          await touch('touchEnd', []);
+        },
+        // ink where it was a fingertip, none once it spread
+        extra: (ok) => ok(!red(INK_X[0] + 150, INK_Y[0]), 'no ink past the point where the contact spread'),
+      },
+      {
+        what: 'a second finger that lands while one writes draws nothing',
+        inked: [true, false, false, false],
+        async act() {
+          await touch('touchStart', [finger(1, INK_X[0], INK_Y[0])]);
+          for (let s = 1; s <= 4; ++s) await touch('touchMove', [finger(1, INK_X[0] + 12 * s, INK_Y[0])]);
+          await settle(300);
+          await touch('touchStart', [finger(1, INK_X[0] + 48, INK_Y[0]), finger(2, INK_X[0], INK_Y[1])]);
+          for (let s = 5; s <= 10; ++s) {
+            await touch('touchMove', [finger(1, INK_X[0] + 12 * s, INK_Y[0]),
+              finger(2, INK_X[0] + 12 * (s - 5), INK_Y[1])]);
+          }
+          await touch('touchEnd', []);
+        },
+      },
+      {
+        what: 'a quick two-finger tap with real fingertips still wipes',
+        inked: [false, false, false, false],
+        async act() {
+          await fingerStroke(INK_Y[0]);
+          await settle();
+          await touch('touchStart', [finger(2, INK_X[1], INK_Y[3])]);
+          await touch('touchStart', [finger(2, INK_X[1], INK_Y[3]), finger(3, INK_X[1] + 80, INK_Y[3])]);
+          await touch('touchEnd', [finger(3, INK_X[1] + 80, INK_Y[3])]);
+          await touch('touchEnd', []);
+        },
+      },
+      {
+        what: 'a hand that lands while a pen writes draws nothing',
+        inked: [false, true, false, false],
+        act: () => penBesideTouch(false, 20),
+      },
+      {
+        what: 'a pen takes over from a touch that was drawing',
+        inked: [false, true, false, false],
+        act: () => penBesideTouch(true, FINGER),
+      },
+      {
+        what: 'a finger right after the pen lifts draws nothing',
+        inked: [true, false, false, false],
+        async act() {
+          await pen('mouseMoved', INK_X[0], INK_Y[0]);
+          await pen('mousePressed', INK_X[0], INK_Y[0], 1);
+          for (let s = 1; s <= 10; ++s) await pen('mouseMoved', INK_X[0] + 12 * s, INK_Y[0], 1);
+          await pen('mouseReleased', INK_X[0] + 120, INK_Y[0]);
+          await fingerStroke(INK_Y[1]);
+        },
+      },
+      {
+        what: 'a finger writes again once the pen has been away a while',
+        inked: [false, true, false, false],
+        async act() {
+          await settle(1600);
+          await fingerStroke(INK_Y[1]);
+        },
+      },
+    ];
+    const midway = (INK_Y[0] + INK_Y[1]) / 2;
+    const probes = [INK_Y[0], INK_Y[1], midway, INK_Y[3]];
+    for (let r = 0; r < rows.length; ++r) {
+      const row = rows[r];
+      await wipe();
+      await row.act();
+      await settle(200);
+      await shot(`input-ink-${r}`);
+      for (let k = 0; k < probes.length; ++k) {
+        const inked = red(INK_X[0] + 30, probes[k]);
+        check(inked === row.inked[k], `${row.what}: ink at (${INK_X[0] + 30}, ${probes[k]}) is ${inked}`);
+      }
+      // Lines fanning out between two contacts would cross the middle row.
+      let fan = false;
+      for (let x = INK_X[0] + 10; x < INK_X[0] + 120; x += 5) fan = fan || red(x, midway);
+      check(!fan, `${row.what}: no line between the contacts`);
+      if (row.extra) row.extra(check);
+    }
+    await wipe();
+
+    // --- The speed box ---
+    // A finger's tap anywhere on it opens the list and leaves its text
+    // unfocused (no on-screen keyboard); a pick hands the focus on.
+    const speed = await box('Combo1');
+    const listOpen = () => page.evaluate(() => document.querySelector('.combo .list').classList.contains('open'));
+    for (const [where, x] of [['text', speed.left + 6], ['middle', (speed.left + speed.right) / 2],
+      ['arrow', speed.right - 3]]) {
+      await touch('touchStart', [finger(1, x, (speed.top + speed.bottom) / 2, 10)]);
+      await touch('touchEnd', []);
+      await settle();
+      check(await listOpen(), `a tap on the speed box's ${where} opens its list`);
+      check(await focused() !== 'Combo1', `a tap on the speed box's ${where} gives its text no focus`);
+      await touch('touchStart', [finger(1, 600, 150)]);
+      await touch('touchEnd', []);
+      await settle();
+      check(!(await listOpen()), 'a tap on the picture closes the list');
+    }
+    // A tap on the text of the open list edits the text.
+    const tapSpeedText = async () => {
+      await touch('touchStart', [finger(1, speed.left + 6, (speed.top + speed.bottom) / 2)]);
+      await touch('touchEnd', []);
+      await settle();
+    };
+    await tapSpeedText();
+    await tapSpeedText();
+    check(!(await listOpen()) && await focused() === 'Combo1', 'a second tap on the text closes the list to edit it');
+    await page.mouse.click(600, 150);
+    for (const [how, pick] of [['mouse', (x, y) => page.mouse.click(x, y)],
+      ['finger', async (x, y) => { await touch('touchStart', [finger(1, x, y)]); await touch('touchEnd', []); }]]) {
+      if (how === 'mouse') await page.mouse.click(speed.right - 4, (speed.top + speed.bottom) / 2);
+      else await tapSpeedText();
+      await settle();
+      const entry = await page.evaluate(() => {
+        const e = Array.from(document.querySelectorAll('.combo .entry')).find((x) => x.textContent === ' 5');
+        const b = e.getBoundingClientRect();
+        return [(b.left + b.right) / 2, (b.top + b.bottom) / 2];
+      });
+      await pick(...entry);
+      await settle();
+      check(await page.inputValue('.speed') === ' 5', `a ${how} pick sets the speed`);
+      check(await focused() === 'gamen', `after a ${how} pick the focus is on ${await focused()}`);
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.type('9');
+      await settle();
+      check(await page.inputValue('.speed') === ' 5', `keys after a ${how} pick leave the speed`);
+    }
+
+    // Enter on an entry of the list opened from the keyboard picks it too.
+    await page.mouse.click(speed.left + 6, (speed.top + speed.bottom) / 2);
+    await page.keyboard.press('Alt+ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await settle();
+    check(!(await listOpen()) && await page.inputValue('.speed') === '10',
+      `Enter picks the list's entry (${await page.inputValue('.speed')})`);
+    check(await focused() === 'gamen', `after Enter in the list the focus is on ${await focused()}`);
+
+    // Tab shows the speed box's focus frame, dotted like the other
+    // controls', and selects none of its text.
+    for (let i = 0; i < 30 && await focused() !== 'Combo1'; ++i) await page.keyboard.press('Tab');
+    const frame = await page.evaluate(() => {
+      const a = document.activeElement;
+      const s = getComputedStyle(a);
+      return { style: s.outlineStyle, width: parseFloat(s.outlineWidth), from: a.selectionStart, to: a.selectionEnd,
+        length: a.value.length };
+    });
+    check(frame.style === 'dotted' && frame.width >= 1, `the tabbed speed box's frame is ${JSON.stringify(frame)}`);
+    check(frame.from === frame.length && frame.to === frame.length, 'Tab selects none of the speed text');
+
+    // Any length of speed text reaches the core whole.
+    const comboId = await idOf('Combo1');
+    const long = ' '.repeat(300) + '5';
+    await page.fill('.speed', long);
+    await settle();
+    const inCore = await page.evaluate((id) => UTF8ToString(Module._ichiji_text(id)), comboId);
+    check(inCore === long, `the core holds ${inCore.length} characters of a ${long.length}-character speed`);
+    check(await page.inputValue('.speed') === long, 'the speed box keeps the long text');
+    await page.fill('.speed', '10');
+    await page.mouse.click(600, 150);
+
+    // --- Space presses the tabbed-to control; Enter never presses anything ---
+    const tabTo = async (name) => {
+      // A click leaves the focus where it was, without its frame: Tab away
+      // and round again.
+      await page.mouse.click(600, 150);
+      for (let i = 0; i < 40; ++i) {
+        await page.keyboard.press('Tab');
+        if (await focused() === name) return true;
+      }
+      return false;
+    };
+    const keyRows = [
+      { name: 'Check2', key: 'Enter', pressed: false },
+      { name: 'Check2', key: 'Space', pressed: true },
+      { name: 'Option1(1)', key: 'Enter', pressed: false },
+      { name: 'Option1(1)', key: 'Space', pressed: true },
+      { name: 'Command5', key: 'Enter', pressed: false },
+      { name: 'Command5', key: 'Space', pressed: true },
+    ];
+    for (const row of keyRows) {
+      // Initial screen unticks the three-each box: that shows its press.
+      const watched = row.name === 'Command5' ? 'Check1' : row.name;
+      if (row.name === 'Command5' && !(await checked('Check1'))) {
+        await page.mouse.click(Math.floor((8640 + 400) / 15), Math.floor((360 + 127) / 15));
+      }
+      if (row.name === 'Option1(1)') await page.mouse.click(...(await (async () => {
+        const b = await box('Option1(0)'); return [b.left + 20, b.top + 8];
+      })()));
+      await settle();
+      const before = await checked(watched);
+      check(await tabTo(row.name), `Tab reaches ${row.name}`);
+      await page.keyboard.press(row.key);
+      await settle();
+      const pressed = (await checked(watched)) !== before;
+      check(pressed === row.pressed, `${row.key} on the tabbed ${row.name} ${pressed ? 'pressed' : 'left'} it`);
+    }
+
+    // --- The page keeps only the pictures the current size uses ---
+    await page.mouse.click(600, 150);
+    const images = await page.evaluate(() => {
+      let n = 0;
+      for (let id = 0; id < Module._ichiji_count(); ++id) if (Module._ichiji_kind(id) === 6) ++n;
+      return n;
+    });
+    const cached = () => page.evaluate(() => (Module.front.cachedPictures ? Module.front.cachedPictures() : 1e9));
+    const first = await cached();
+    let most = first;
+    for (let i = 0; i < 60; ++i) {
+      await page.setViewportSize({ width: 500 + 23 * i, height: 340 + 15 * i });
+      await settle(40);
+      most = Math.max(most, await cached());
+    }
+    await page.setViewportSize({ width: 1024, height: 687 });
+    await settle(200);
+    check(most <= images, `${most} pictures held at once for ${images} picture objects`);
+    check(await cached() <= first, `back at the first size the page holds ${await cached()} pictures, not ${first}`);
+    const errors = await page.errors();
+    check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+  } finally {
+    await browser.close();
+  }
+  console.log(`browser input: ${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.log(`FAIL: ${e.stack || e}`);
+  process.exit(1);
+});

@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: MIT
+// The page around the lesson, in the system's Chromium: its strict policy
+// holds while a lesson plays, it offers no translation, it has its icon, it
+// says in words when it cannot run, the ended page grows with the window, the
+// full-screen switch stays beside the lesson's design, and the served
+// edition installs as an app and plays offline after one visit.
+// Usage: node page_test.js <ichiji.html> <served folder> <screenshot folder>
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { chromium } = require('playwright-core');
+
+const [htmlFile, appDir, shots] = process.argv.slice(2);
+fs.mkdirSync(shots, { recursive: true });
+const CHROMIUM = process.env.ICHIJI_CHROMIUM || '/usr/bin/chromium';
+const ARGS = ['--no-sandbox', '--font-render-hinting=none'];
+const fileUrl = 'file://' + path.resolve(htmlFile);
+
+let passed = 0;
+let failed = 0;
+function check(ok, what) {
+  if (ok) ++passed; else { ++failed; console.log(`FAIL: ${what}`); }
+}
+
+// Records what the page reports as faults: errors, console errors and
+// policy violations.
+function watch(page) {
+  const faults = [];
+  page.on('pageerror', (e) => faults.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') faults.push(m.text()); });
+  page.addInitScript(() => {
+    // The ended page stays: the page never closes its own tab.
+    window.close = () => console.error('the page tried to close its tab');
+    document.addEventListener('securitypolicyviolation', (e) => {
+      console.error(`policy violation: ${e.violatedDirective} ${e.blockedURI}`);
+    });
+  });
+  return faults;
+}
+const ready = (page) => page.waitForFunction(() => document.body.dataset.ready === '1', null, { timeout: 20000 });
+const clickTwips = (page, l, t, w, h, scale) =>
+  page.mouse.click(Math.floor(((l + w / 2) / 15) * scale), Math.floor(((t + h / 2) / 15) * scale));
+// The lesson's design rectangle in page pixels, as the core places it.
+const designRect = (page) => page.evaluate(() => {
+  Module._ichiji_rect(0, Module._ichiji_scratch());
+  const p = Module._ichiji_scratch() >> 2;
+  return Array.from(HEAP32.subarray(p, p + 4));
+});
+const boxOf = (page, selector) => page.evaluate((s) => {
+  const r = document.querySelector(s).getBoundingClientRect();
+  return [r.left, r.top, r.width, r.height];
+}, selector);
+const overlaps = (a, b) => a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+
+async function pageDetails(browser) {
+  const page = await browser.newPage({ viewport: { width: 2048, height: 1374 } });
+  const faults = watch(page);
+  await page.goto(fileUrl);
+  await ready(page);
+  const head = await page.evaluate(() => ({
+    translate: document.documentElement.getAttribute('translate'),
+    google: (document.querySelector('meta[name="google"]') || {}).content,
+    policy: (document.querySelector('meta[http-equiv="Content-Security-Policy"]') || {}).content || '',
+    icon: (document.querySelector('link[rel="icon"]') || {}).href || '',
+    theme: (document.querySelector('meta[name="theme-color"]') || {}).content,
+    description: (document.querySelector('meta[name="description"]') || {}).content || '',
+    inline: Array.from(document.querySelectorAll('*')).filter((e) =>
+      Array.from(e.attributes).some((a) => a.name.startsWith('on'))).length,
+  }));
+  check(head.translate === 'no' && head.google === 'notranslate', 'the page offers no translation');
+  check(/default-src 'none'/.test(head.policy) && !/unsafe-inline|'unsafe-eval'/.test(head.policy),
+    `a strict policy: ${head.policy.slice(0, 80)}`);
+  check(head.icon.startsWith('data:image/png;base64,'), 'the icon is inlined');
+  check(head.theme === '#008000' && head.description.length > 10, 'theme colour and description');
+  check(head.inline === 0, `${head.inline} elements with inline handlers`);
+  // The script may set styles; the markup has no style attribute the policy would block.
+  check(!/<[a-z]+ [^>]*style="/.test(fs.readFileSync(htmlFile, 'utf8').replace(/<script>[\s\S]*?<\/script>/g, '')),
+    'no style attributes in the markup');
+
+  // A short lesson under the policy, twice the design size, then Quit.
+  await clickTwips(page, 5520, 120, 1335, 495, 2);
+  await page.waitForTimeout(200);
+  await clickTwips(page, 7320, 120, 1215, 495, 2);
+  await page.waitForTimeout(1500);
+  await clickTwips(page, 14280, 120, 855, 495, 2);
+  await page.waitForSelector('#ended', { state: 'visible', timeout: 2000 });
+  await page.screenshot({ path: path.join(shots, 'ended-2x.png') });
+  const size = await page.evaluate(() => parseFloat(getComputedStyle(document.querySelector('#ended p')).fontSize));
+  check(Math.abs(size - 48) < 0.5, `the ended page's text is ${size} px at twice the design size`);
+  await page.waitForTimeout(300);
+  check(faults.length === 0, `faults under the policy: ${faults.join('; ')}`);
+  await page.close();
+}
+
+async function cannotRun(browser) {
+  const noScript = await browser.newContext({ javaScriptEnabled: false });
+  const page = await noScript.newPage();
+  await page.goto(fileUrl);
+  check(/JavaScript/.test(await page.innerText('body')), 'without JavaScript the page says so');
+  await noScript.close();
+
+  // While the lesson starts (its WebAssembly held back here), a line in words.
+  const slow = await browser.newPage();
+  await slow.addInitScript(() => {
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = (...args) => new Promise((resolve) => setTimeout(resolve, 2000))
+      .then(() => instantiate(...args));
+  });
+  await slow.goto(fileUrl);
+  check(await slow.isVisible('#loading') && /準備/.test(await slow.innerText('#loading')),
+    'a loading line while it starts');
+  await ready(slow);
+  check(!(await slow.isVisible('#loading')), 'no loading line once the lesson shows');
+  await slow.close();
+
+  const noWasm = await browser.newPage();
+  await noWasm.addInitScript(() => { delete window.WebAssembly; });
+  await noWasm.goto(fileUrl);
+  await noWasm.waitForSelector('#cannot', { state: 'visible', timeout: 5000 }).catch(() => {});
+  check(await noWasm.isVisible('#cannot') && !(await noWasm.isVisible('#loading')),
+    'without WebAssembly the page says it cannot run the lesson');
+  await noWasm.close();
+}
+
+async function fullScreenSwitch(browser) {
+  const sizes = [[1280, 687, true], [1024, 768, true], [1024, 687, false], [3840, 2160, true]];
+  for (const [width, height, shown] of sizes) {
+    const page = await browser.newPage({ viewport: { width, height }, hasTouch: true });
+    await page.goto(fileUrl);
+    await ready(page);
+    const visible = await page.isVisible('#fullscreen');
+    check(visible === shown, `at ${width} x ${height} the full-screen switch is ${visible ? '' : 'not '}shown`);
+    if (visible) {
+      const box = await boxOf(page, '#fullscreen');
+      check(!overlaps(box, await designRect(page)), `at ${width} x ${height} the switch ${box} keeps off the design`);
+      check(box[2] >= 24 && box[0] + box[2] <= width && box[1] + box[3] <= height, `the switch ${box} fits the page`);
+    }
+    if (width === 1280) {
+      await page.screenshot({ path: path.join(shots, 'fullscreen-switch.png') });
+      await page.click('#fullscreen');
+      await page.waitForTimeout(300);
+      check(await page.evaluate(() => !!document.fullscreenElement), 'the switch enters full screen');
+      await page.screenshot({ path: path.join(shots, 'fullscreen-on.png') });
+      check(await page.evaluate(() => document.documentElement.classList.contains('full')), 'it then shows leave');
+      await page.click('#fullscreen');
+      await page.waitForTimeout(300);
+      check(await page.evaluate(() => !document.fullscreenElement), 'the switch leaves full screen');
+      // A finger's tap works it too.
+      const box = await boxOf(page, '#fullscreen');
+      await page.touchscreen.tap(box[0] + box[2] / 2, box[1] + box[3] / 2);
+      await page.waitForTimeout(300);
+      check(await page.evaluate(() => !!document.fullscreenElement), 'a tap on the switch enters full screen');
+      await page.keyboard.press('F11');
+      await page.waitForTimeout(300);
+      check(await page.evaluate(() => !document.fullscreenElement), 'F11 leaves it');
+    }
+    await page.close();
+  }
+}
+
+// Starts the folder's server and resolves with its address.
+function serve() {
+  const server = spawn(process.execPath, [path.join(__dirname, '../../web/serve.js'), appDir, '0']);
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.stdout.on('data', (chunk) => {
+      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(chunk));
+      if (m) resolve({ server, url: m[0] });
+    });
+  });
+}
+
+async function servedEdition() {
+  const index = fs.readFileSync(path.join(appDir, 'index.html'), 'utf8');
+  const page1 = fs.readFileSync(htmlFile, 'utf8');
+  const links = /<link rel="manifest"[\s\S]*?<meta name="apple-mobile-web-app-title"[^>]*>\n/.exec(index);
+  check(links && index.replace(links[0], '') === page1, 'the served page is the one-file page with its app links');
+
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ichiji-app-'));
+  // Not incognito, so that the page can be installed.
+  const context = await chromium.launchPersistentContext(profile, { executablePath: CHROMIUM, args: ARGS,
+    viewport: { width: 1024, height: 687 } });
+  const { server, url } = await serve();
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const faults = watch(page);
+    await page.goto(url);
+    await ready(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(async () => (await caches.keys()).length === 1, null, { timeout: 10000 });
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, `installability: ${JSON.stringify(installabilityErrors)}`);
+    const manifest = await cdp.send('Page.getAppManifest');
+    check(manifest.errors.length === 0 && /"display": "fullscreen"/.test(manifest.data), 'the manifest, full screen');
+    check(faults.length === 0, `faults on the served page: ${faults.join('; ')}`);
+
+    // Offline: the server is gone, a reload still plays the lesson.
+    server.kill();
+    await new Promise((resolve) => server.on('exit', resolve));
+    await page.reload();
+    await ready(page);
+    await clickTwips(page, 5520, 120, 1335, 495, 1);
+    await page.waitForTimeout(200);
+    await clickTwips(page, 7320, 120, 1215, 495, 1);
+    await page.waitForTimeout(1500);
+    await page.screenshot({ path: path.join(shots, 'offline.png') });
+    check(await page.isVisible('[data-name="Command3"]') &&
+      await page.evaluate(() => document.querySelector('[data-name="Command3"]').disabled),
+    'offline, a reload plays the lesson (a deal is running)');
+  } finally {
+    server.kill();
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+async function main() {
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args: ARGS });
+  try {
+    await pageDetails(browser);
+    await cannotRun(browser);
+    await fullScreenSwitch(browser);
+  } finally {
+    await browser.close();
+  }
+  await servedEdition();
+  console.log(`browser page and served edition, chromium: ${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.log(`FAIL: ${e.stack || e}`);
+  process.exit(1);
+});
