@@ -233,7 +233,7 @@
         box.type = kind === KIND.CheckBox ? 'checkbox' : 'radio';
         el('span', '', e);
         box.addEventListener('click', clickOf(id));
-        e.addEventListener('click', keyboardClickOnly, true);
+        e.addEventListener('click', noBoxClick, true);
         e.addEventListener('pointerdown', onBoxPointer);
       } else if (kind === KIND.ComboBox) {
         e = buildCombo(id, parent);
@@ -797,10 +797,10 @@
   function dropPalmClick(ev) {
     if (palmPointers[ev.pointerId]) { ev.preventDefault(); ev.stopPropagation(); }
   }
-  // Only the keyboard's click (Space on the focused box) reaches a box.
-  function keyboardClickOnly(ev) {
-    if (ev.detail !== 0) { ev.preventDefault(); ev.stopPropagation(); }
-  }
+  // A box's own click never reaches it: a pointer is answered by its press
+  // and release, and Space by the key handler (engines differ in which
+  // clicks they make for a key).
+  function noBoxClick(ev) { ev.preventDefault(); ev.stopPropagation(); }
 
   function focusables() {
     return tabOrder.filter(function (id) {
@@ -892,7 +892,9 @@
     // nothing, as on the desktop.
     if ((key === ' ' || key === 'Enter') && !(combo && active === combo.input)) {
       var tabbed = active && active.classList && active.classList.contains('tabbed');
-      if (key === 'Enter' || !tabbed) ev.preventDefault();
+      var box = tabbed && (active.type === 'checkbox' || active.type === 'radio');
+      if (key === 'Enter' || !tabbed || box) ev.preventDefault();
+      if (key === ' ' && box && !ev.repeat) post(EVENT.Click, [idOfElement(active)]);
     }
   }
 

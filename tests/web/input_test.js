@@ -31,8 +31,10 @@ const INK_Y = [590, 610, 630, 650];
 const INK_X = [300, 420];
 
 async function main() {
-  const { browser, page, errors } = await openPage(htmlFile, { width: 1024, height: 687 });
-  const cdp = await page.context().newCDPSession(page);
+  // Touch radii and pen contacts go through the DevTools protocol: Chromium only.
+  const { browser, page } = await openPage(htmlFile, { width: 1024, height: 687 });
+  const raw = page.engine.raw;
+  const cdp = await raw.context().newCDPSession(raw);
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   const finger = (id, x, y, r) => ({ id, x, y, radiusX: r || FINGER, radiusY: r || FINGER });
   const pen = (type, x, y, buttons) => cdp.send('Input.dispatchMouseEvent', {
@@ -405,6 +407,7 @@ async function main() {
     await settle(200);
     check(most <= images, `${most} pictures held at once for ${images} picture objects`);
     check(await cached() <= first, `back at the first size the page holds ${await cached()} pictures, not ${first}`);
+    const errors = await page.errors();
     check(errors.length === 0, `page errors: ${errors.join('; ')}`);
   } finally {
     await browser.close();
