@@ -6,7 +6,13 @@
 // A pen move: a mouse move sent to the picture area (the handler records and
 // rasterises its one segment) and the repaint of the segment's box. An
 // animation frame: one sweet moves one glide step and the box it leaves and
-// enters is repainted, scene objects and ink together.
+// enters is repainted, scene objects and ink together. Undo and redo of one
+// stroke are timed with ten thousand strokes on the window at its opening
+// size (1024 x 687) and at 3840 x 2160.
+//
+// Before the benchmarks run it measures resident memory: the window at its
+// opening size with no ink, then with ten thousand strokes. The output ends
+// with the figures as `name = value` lines (bench/figures.h).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,8 +23,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <utility>
 
+#include "bench_support.h"
+#include "figures.h"
 #include "lesson/lesson.h"
 #include "ui/main_window.h"
 #include "ui/picture_area.h"
@@ -33,20 +43,31 @@ void settle()
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// The lesson screen at the design size, optionally covered with strokes.
+// Window sizes, by their width as a benchmark argument.
+QSize windowSize(int width)
+{
+    return width == 3840 ? QSize(3840, 2160) : QSize(1024, 687);
+}
+
+// The lesson screen at a window size, optionally covered with strokes.
 struct Stage {
     ui::QtPlatform platform;
     lesson::Lesson lesson{platform};
     ui::MainWindow window{lesson, platform};
+    long residentWithoutInkKiB = 0;
 
     // `stacked`: every stroke starts in one 40 px square, so that they all overlap.
-    explicit Stage(int strokes, bool stacked = false)
+    Stage(int strokes, bool stacked, QSize size)
     {
         lesson.load();
         window.syncAll();
         window.show();
         while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) settle();
+        window.resize(size);
+        for (int i = 0; i < 200 && window.size() != size; ++i) settle();
         lesson.scene.command1.userClick();
+        settle();
+        residentWithoutInkKiB = bench::residentKiB();
         fill(strokes, stacked);
         settle();
     }
@@ -90,12 +111,12 @@ struct Stage {
 
 // Built on first use and dropped before the application ends: the windows
 // must not outlive it.
-std::map<std::pair<int, bool>, std::unique_ptr<Stage>> stages;
+std::map<std::tuple<int, bool, int>, std::unique_ptr<Stage>> stages;
 
-Stage& stage(int strokes, bool stacked = false)
+Stage& stage(int strokes, bool stacked = false, int windowWidth = 1024)
 {
-    std::unique_ptr<Stage>& s = stages[{strokes, stacked}];
-    if (!s) s = std::make_unique<Stage>(strokes, stacked);
+    std::unique_ptr<Stage>& s = stages[{strokes, stacked, windowWidth}];
+    if (!s) s = std::make_unique<Stage>(strokes, stacked, windowSize(windowWidth));
     return *s;
 }
 
@@ -144,7 +165,7 @@ BENCHMARK(BM_AnimationFrame)->ArgName("strokes")->Arg(0)->Arg(10000);
 // on screen: an undo copies the stroke's box from a snapshot and replays
 // the few strokes since; a redo draws its one stroke. Each step is timed
 // alone, with the repaint it asks for; `undo_vs_redo` is the undo's time
-// over the redo's.
+// over the redo's, `worst_ms` the slowest of the benchmarked kind.
 double timedStep(Stage& s, void (lesson::Lesson::*step)())
 {
     const auto t0 = std::chrono::steady_clock::now();
@@ -155,32 +176,46 @@ double timedStep(Stage& s, void (lesson::Lesson::*step)())
 
 void undoOrRedo(benchmark::State& state, bool undo, bool stacked = false)
 {
-    Stage& s = stage(static_cast<int>(state.range(0)), stacked);
+    const int windowWidth = state.range(1) == 0 ? 1024 : static_cast<int>(state.range(1));
+    Stage& s = stage(static_cast<int>(state.range(0)), stacked, windowWidth);
     if (!s.holds(static_cast<int>(state.range(0)))) state.SkipWithError("the sheet lacks its strokes");
-    double undoSeconds = 0, redoSeconds = 0;
+    double undoSeconds = 0, redoSeconds = 0, worst = 0;
     for (auto _ : state) {
         const double u = timedStep(s, &lesson::Lesson::undoInk);
         const double r = timedStep(s, &lesson::Lesson::redoInk);
         undoSeconds += u;
         redoSeconds += r;
+        worst = std::max(worst, undo ? u : r);
         state.SetIterationTime(undo ? u : r);
     }
     state.counters["undo_vs_redo"] = redoSeconds > 0 ? undoSeconds / redoSeconds : 0;
+    state.counters["worst_ms"] = worst * 1e3;
     state.counters["snapshot_MiB"] =
         static_cast<double>(s.area().inkLayer().snapshotBytes()) / static_cast<double>(1 << 20);
+}
+
+// One stroke and ten thousand at the opening size, ten thousand at 3840 x 2160.
+void undoRedoCases(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"strokes", "window"})
+        ->Args({1, 1024})
+        ->Args({10000, 1024})
+        ->Args({10000, 3840})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 void BM_Undo(benchmark::State& state)
 {
     undoOrRedo(state, true);
 }
-BENCHMARK(BM_Undo)->ArgName("strokes")->Arg(1)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Undo)->Apply(undoRedoCases);
 
 void BM_Redo(benchmark::State& state)
 {
     undoOrRedo(state, false);
 }
-BENCHMARK(BM_Redo)->ArgName("strokes")->Arg(1)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redo)->Apply(undoRedoCases);
 
 // The worst case below the first snapshot: the sheet's whole length
 // replayed, every stroke meeting the undone one's box.
@@ -188,7 +223,11 @@ void BM_UndoStacked(benchmark::State& state)
 {
     undoOrRedo(state, true, true);
 }
-BENCHMARK(BM_UndoStacked)->ArgName("strokes")->Arg(383)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoStacked)
+    ->ArgNames({"strokes", "window"})
+    ->Args({383, 1024})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // An undo and its redo together.
 void BM_UndoRedo(benchmark::State& state)
@@ -203,6 +242,68 @@ void BM_UndoRedo(benchmark::State& state)
 }
 BENCHMARK(BM_UndoRedo)->ArgName("strokes")->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The figure each benchmark's run gives, by the run's name; `scale` turns
+// seconds into the figure's unit.
+struct FigureName {
+    const char* run;
+    const char* figure;
+    double scale;
+};
+constexpr FigureName kFigureNames[] = {
+    {"BM_PenMove/strokes:0", "desktop.pen_move_us.0_strokes", 1e6},
+    {"BM_PenMove/strokes:10000", "desktop.pen_move_us.10000_strokes", 1e6},
+    {"BM_AnimationFrame/strokes:0", "desktop.ink_frame_us.0_strokes", 1e6},
+    {"BM_AnimationFrame/strokes:10000", "desktop.ink_frame_us.10000_strokes", 1e6},
+    {"BM_Undo/strokes:10000/window:1024/manual_time", "desktop.undo_ms.10000_strokes", 1e3},
+    {"BM_Redo/strokes:10000/window:1024/manual_time", "desktop.redo_ms.10000_strokes", 1e3},
+    {"BM_Undo/strokes:10000/window:3840/manual_time", "desktop.undo_ms.10000_strokes.3840x2160", 1e3},
+    {"BM_Redo/strokes:10000/window:3840/manual_time", "desktop.redo_ms.10000_strokes.3840x2160", 1e3},
+    {"BM_UndoStacked/strokes:383/window:1024/manual_time", "desktop.undo_ms.383_stacked_strokes", 1e3},
+};
+
+// Passes every run to the console and keeps its figures: the time per
+// iteration, and for undo and redo the slowest step.
+class FigureReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            for (const FigureName& f : kFigureNames) {
+                if (r.benchmark_name() != f.run) continue;
+                const double seconds =
+                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+                bench::printFigure(f.figure, seconds * f.scale);
+                const auto worst = r.counters.find("worst_ms");
+                if (worst == r.counters.end()) continue;
+                std::string name = f.figure;
+                name.replace(name.find("_ms."), 4, "_worst_ms.");
+                bench::printFigure(name, worst->second);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// The whole program's resident memory at the opening size, with no ink and
+// with ten thousand strokes (the stage the benchmarks then use).
+void measureMemory()
+{
+    Stage& s = stage(10000);
+    const ui::InkLayer& ink = s.area().inkLayer();
+    const long full = bench::residentKiB();
+    const double snapshots = static_cast<double>(ink.snapshotBytes()) / static_cast<double>(1 << 20);
+    const QSize interior = s.area().interiorRect().size();
+    std::printf(
+        "window 1024 x 687 (ink %d x %d device pixels): VmRSS %.1f MiB without ink, %.1f MiB with "
+        "10000 strokes (snapshots %.1f MiB)\n",
+        interior.width(), interior.height(), bench::mib(s.residentWithoutInkKiB), bench::mib(full),
+        snapshots);
+    bench::printFigure("desktop.rss_mib.no_ink", bench::mib(s.residentWithoutInkKiB));
+    bench::printFigure("desktop.rss_mib.10000_strokes", bench::mib(full));
+    bench::printFigure("desktop.snapshot_mib.10000_strokes", snapshots);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -211,8 +312,20 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const bench::LoadAverage load = bench::loadAverage();
+    std::printf("load average at the start: %.2f %.2f %.2f\n", load.one, load.five, load.fifteen);
+    measureMemory();
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    for (const auto& [key, s] : stages) {
+        if (std::get<0>(key) != 10000) continue;
+        const double snapshots =
+            static_cast<double>(s->area().inkLayer().snapshotBytes()) / static_cast<double>(1 << 20);
+        std::printf("snapshots at the end, window %d wide: %.1f MiB\n", std::get<2>(key), snapshots);
+    }
+    std::printf("VmRSS at the end (every stage built): %.1f MiB\n", bench::mib(bench::residentKiB()));
+    bench::printFigureBlock();
     stages.clear();
     return 0;
 }
