@@ -1,15 +1,55 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ink_layer.h"
 
+#include <QByteArray>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "ui/qt_color.h"
 #include "view/object_geometry.h"
 
 namespace ui {
+
+// A tile's pixels row by row at its own width (premultiplied ARGB, as the
+// raster holds them), raw or packed by qCompress. Keeps the layer's count of
+// tile bytes up to date over its life.
+struct InkTile {
+    InkTile(QByteArray raw, InkTileBytes* count) : pixels(std::move(raw)), bytes(count)
+    {
+        bytes->waiting += pixels.size();
+    }
+    ~InkTile() { (settled ? bytes->settled : bytes->waiting) -= pixels.size(); }
+    InkTile(const InkTile&) = delete;
+    InkTile& operator=(const InkTile&) = delete;
+
+    // Packs the pixels, unless packing would not make them smaller.
+    void settle()
+    {
+        if (settled) return;
+        bytes->waiting -= pixels.size();
+        const QByteArray z = qCompress(pixels, 1);
+        if (z.size() < pixels.size()) {
+            // A copy of its own size: qCompress's buffer keeps the room it
+            // reserved for the worst case, and shrunk in place it would
+            // leave that room as a gap no later buffer fits.
+            pixels = QByteArray(z.constData(), z.size());
+            packed = true;
+        }
+        settled = true;
+        bytes->settled += pixels.size();
+    }
+    // The raw pixels (unpacked when packed).
+    QByteArray raw() const { return packed ? qUncompress(pixels) : pixels; }
+
+    QByteArray pixels;
+    bool packed = false;   // pixels hold qCompress's output
+    bool settled = false;  // packing was tried: no longer waiting
+    InkTileBytes* bytes;
+};
 
 InkLayer::InkLayer(pen::InkSheet& sheet, SnapshotPolicy policy) : sheet_(sheet), policy_(policy)
 {
@@ -32,6 +72,8 @@ void InkLayer::setGeometry(QSize interiorLogical, double scale, qreal devicePixe
                        static_cast<int>(std::ceil(interior_.height() * dpr_)));
     image_ = device.isEmpty() ? QImage() : QImage(device, QImage::Format_ARGB32_Premultiplied);
     snapshots_.clear();
+    reference_.clear();
+    waiting_.clear();
     redrawAll();
 }
 
@@ -70,9 +112,21 @@ void InkLayer::paintEraserRing(QPainter& painter, pen::InkPoint centre, int widt
 
 qsizetype InkLayer::snapshotBytes() const
 {
-    qsizetype bytes = 0;
-    for (const Snapshot& s : snapshots_) bytes += s.image.sizeInBytes();
-    return bytes;
+    return tileBytes_.waiting + tileBytes_.settled + tableBytes() * static_cast<qsizetype>(snapshots_.size());
+}
+
+void InkLayer::packAllTiles()
+{
+    while (!waiting_.empty()) packOldestTile();
+    keepBudget();
+}
+
+bool InkLayer::packOldestTile()
+{
+    const std::shared_ptr<InkTile> tile = waiting_.front().lock();
+    waiting_.pop_front();
+    if (tile) tile->settle();
+    return tile != nullptr;
 }
 
 void InkLayer::segmentAdded(const pen::InkAction& action)
@@ -90,8 +144,11 @@ void InkLayer::segmentAdded(const pen::InkAction& action)
     const pen::InkPoint to = action.points.back();
     {
         QPainter painter(&image_);
-        boxes_[index] |= drawSegment(painter, action, from, to);
+        const QRect drawn = drawSegment(painter, action, from, to);
+        boxes_[index] |= drawn;
+        touch(drawn);
     }
+    packSomeTiles();
     if (!onDirty) return;
     // The segment's box in logical pixels, grown by half the width and a
     // margin that covers antialiasing and the snap to pixel centres.
@@ -117,6 +174,7 @@ void InkLayer::inkReset()
         boxes_[count - 1] = image_.rect();
         image_.fill(Qt::transparent);
         inked_ = QRect();
+        touchAll();
     } else {
         redrawAll();
     }
@@ -131,6 +189,7 @@ void InkLayer::actionUndone(const pen::InkAction& undone)
                       : level < boxes_.size()                   ? boxes_[level]
                                                                 : actionBox(undone);
     restore(level, box);
+    packSomeTiles();
     tellUndoRedo();
 }
 
@@ -147,8 +206,10 @@ void InkLayer::actionRedone(const pen::InkAction& redone)
         QPainter painter(&image_);
         box = drawAction(painter, redone);
     }
+    touch(box);
     if (boxes_.size() <= index) boxes_.resize(index + 1);
     boxes_[index] = box;
+    packSomeTiles();
     tellUndoRedo();
 }
 
@@ -158,10 +219,40 @@ void InkLayer::snapshot(std::size_t level)
     const auto at = std::find_if(snapshots_.begin(), snapshots_.end(),
                                  [level](const Snapshot& s) { return s.level >= level; });
     if (at != snapshots_.end() && at->level == level) return;
-    snapshots_.insert(at, {level, image_.copy(), inked_});
+    TileTable tiles(tileCount());
+    const bool shared = reference_.size() == tiles.size();
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        tiles[i] = shared && !touched_[i] ? reference_[i] : captureTile(i);
+    touched_.assign(tiles.size(), false);
+    reference_ = tiles;
+    snapshots_.insert(at, {level, std::move(tiles), inked_});
+    // Raw tiles wait for at most one raster's worth: beyond, pack them now.
+    while (tileBytes_.waiting > image_.sizeInBytes() && !waiting_.empty()) packOldestTile();
+    keepBudget();
+}
+
+void InkLayer::keepBudget()
+{
     // Over the budget the lowest levels go first (the oldest history).
-    while (snapshotBytes() > policy_.budgetBytes && snapshots_.size() > 1)
+    while (snapshots_.size() > 1 &&
+           tileBytes_.settled + tableBytes() * static_cast<qsizetype>(snapshots_.size()) >
+               policy_.budgetBytes)
         snapshots_.erase(snapshots_.begin());
+}
+
+void InkLayer::packSomeTiles()
+{
+    // A few tiles an event, more while many wait: a new snapshot's tiles are
+    // packed within a few dozen events, each paying well under a millisecond.
+    std::size_t count = std::max<std::size_t>(4, (waiting_.size() + 31) / 32);
+    bool packed = false;
+    while (count > 0 && !waiting_.empty()) {
+        if (packOldestTile()) {
+            packed = true;
+            --count;
+        }
+    }
+    if (packed) keepBudget();
 }
 
 void InkLayer::restore(std::size_t level, const QRect& box)
@@ -181,15 +272,11 @@ void InkLayer::restore(std::size_t level, const QRect& box)
             break;
         }
     }
+    copyFromTiles(base != nullptr ? &base->tiles : nullptr, area);
+    if (base != nullptr) inked_ |= base->inked & area;
+    touch(area);
     QPainter painter(&image_);
     painter.setClipRect(area);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (base != nullptr) {
-        painter.drawImage(area.topLeft(), base->image, area);
-        inked_ |= base->inked & area;
-    } else {
-        painter.fillRect(area, Qt::transparent);
-    }
     for (std::size_t i = from; i < level; ++i) {
         const pen::InkAction& action = sheet_.action(i);
         const QRect b = i < boxes_.size() ? boxes_[i] : actionBox(action);
@@ -197,17 +284,104 @@ void InkLayer::restore(std::size_t level, const QRect& box)
     }
 }
 
+void InkLayer::copyFromTiles(const TileTable* tiles, const QRect& area)
+{
+    for (int row = area.top() / kTile; row <= area.bottom() / kTile; ++row) {
+        for (int column = area.left() / kTile; column <= area.right() / kTile; ++column) {
+            const std::size_t index = tileIndex(row, column);
+            const QRect tile = tileRect(index);
+            const QRect part = tile & area;
+            const std::size_t rowBytes = static_cast<std::size_t>(part.width()) * 4;
+            const InkTile* source = tiles != nullptr ? (*tiles)[index].get() : nullptr;
+            const QByteArray pixels = source != nullptr ? source->raw() : QByteArray();
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                uchar* line = image_.scanLine(y) + static_cast<std::ptrdiff_t>(part.left()) * 4;
+                if (pixels.isEmpty()) {
+                    std::memset(line, 0, rowBytes);
+                } else {
+                    const qsizetype offset =
+                        (qsizetype{y - tile.top()} * tile.width() + (part.left() - tile.left())) * 4;
+                    std::memcpy(line, pixels.constData() + offset, rowBytes);
+                }
+            }
+        }
+    }
+}
+
+int InkLayer::tileColumns() const
+{
+    return (image_.width() + kTile - 1) / kTile;
+}
+
+std::size_t InkLayer::tileCount() const
+{
+    if (image_.isNull()) return 0;
+    return static_cast<std::size_t>(tileColumns()) *
+           static_cast<std::size_t>((image_.height() + kTile - 1) / kTile);
+}
+
+std::size_t InkLayer::tileIndex(int row, int column) const
+{
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(tileColumns()) +
+           static_cast<std::size_t>(column);
+}
+
+qsizetype InkLayer::tableBytes() const
+{
+    return static_cast<qsizetype>(tileCount()) * static_cast<qsizetype>(sizeof(TileTable::value_type));
+}
+
+QRect InkLayer::tileRect(std::size_t index) const
+{
+    const int columns = tileColumns();
+    const int i = static_cast<int>(index);
+    return QRect((i % columns) * kTile, (i / columns) * kTile, kTile, kTile) & image_.rect();
+}
+
+void InkLayer::touch(const QRect& box)
+{
+    const QRect area = box & image_.rect();
+    if (area.isEmpty()) return;
+    for (int row = area.top() / kTile; row <= area.bottom() / kTile; ++row) {
+        for (int column = area.left() / kTile; column <= area.right() / kTile; ++column)
+            touched_[tileIndex(row, column)] = true;
+    }
+}
+
+void InkLayer::touchAll()
+{
+    touched_.assign(tileCount(), true);
+}
+
+std::shared_ptr<InkTile> InkLayer::captureTile(std::size_t index)
+{
+    const QRect r = tileRect(index);
+    if (!r.intersects(inked_)) return nullptr;  // nothing was ever drawn there
+    const std::size_t rowBytes = static_cast<std::size_t>(r.width()) * 4;
+    QByteArray raw(static_cast<qsizetype>(rowBytes) * r.height(), Qt::Uninitialized);
+    char* out = raw.data();
+    for (int y = r.top(); y <= r.bottom(); ++y, out += rowBytes)
+        std::memcpy(out, image_.constScanLine(y) + static_cast<std::ptrdiff_t>(r.left()) * 4, rowBytes);
+    // Erased to nothing, or drawn and erased again: blank.
+    if (std::all_of(raw.cbegin(), raw.cend(), [](char c) { return c == 0; })) return nullptr;
+    auto tile = std::make_shared<InkTile>(std::move(raw), &tileBytes_);
+    waiting_.push_back(tile);
+    return tile;
+}
+
 void InkLayer::redrawAll()
 {
     if (image_.isNull()) return;
     image_.fill(Qt::transparent);
     inked_ = QRect();
+    touchAll();
     const std::size_t count = sheet_.actionCount();
     const std::size_t visible = sheet_.visibleActions().size();
     boxes_.assign(count, QRect());
     for (std::size_t i = 0; i < count - visible; ++i) boxes_[i] = actionBox(sheet_.action(i));
-    // Snapshots for the newest levels that the budget can hold.
-    const qsizetype perSnapshot = std::max<qsizetype>(image_.sizeInBytes(), 1);
+    // Snapshots for the newest levels that the budget may hold, reckoning
+    // that about a quarter of busy ink's tiles change between two.
+    const qsizetype perSnapshot = std::max<qsizetype>(image_.sizeInBytes() / 4, 1);
     const std::size_t kept =
         static_cast<std::size_t>(std::max<qsizetype>(policy_.budgetBytes / perSnapshot, 1));
     const std::size_t lowest = count > kept * policy_.every ? count - kept * policy_.every : 0;
@@ -219,6 +393,7 @@ void InkLayer::redrawAll()
             painter.begin(&image_);
         }
         boxes_[i] = drawAction(painter, sheet_.action(i));
+        touch(boxes_[i]);
     }
 }
 
