@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -229,6 +230,63 @@ BENCHMARK(BM_UndoStacked)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The undo of an action that `make` adds to the full board, timed alone;
+// each iteration makes the action again (untimed).
+void undoAfter(benchmark::State& state, const std::function<void(Stage&)>& make)
+{
+    Stage& s = stage(static_cast<int>(state.range(0)), false, static_cast<int>(state.range(1)));
+    if (!s.holds(static_cast<int>(state.range(0)))) state.SkipWithError("the sheet lacks its strokes");
+    double worst = 0;
+    for (auto _ : state) {
+        make(s);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const double u = timedStep(s, &lesson::Lesson::undoInk);
+        worst = std::max(worst, u);
+        state.SetIterationTime(u);
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+
+// Ten thousand strokes at the opening size and at 3840 x 2160.
+void fullBoardCases(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"strokes", "window"})
+        ->Args({10000, 1024})
+        ->Args({10000, 3840})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+// A right-click wipe of the full board taken back: the whole raster comes
+// back at once.
+void BM_UndoWipe(benchmark::State& state)
+{
+    undoAfter(state, [](Stage& s) {
+        s.lesson.scene.gamen.onMouseDown({.button = 2, .x = 100, .y = 100});
+        s.lesson.scene.gamen.onMouseUp({.button = 2, .x = 100, .y = 100});
+    });
+}
+BENCHMARK(BM_UndoWipe)->Apply(fullBoardCases);
+
+// A big circle drawn round the middle of a full board and taken back: its
+// box is most of the picture, the tiles under its line a small part.
+void BM_UndoBigCircle(benchmark::State& state)
+{
+    undoAfter(state, [](Stage& s) {
+        const QRect inside = s.area().interiorRect();
+        const QPointF centre = QRectF(inside).center();
+        const double radius = 0.4 * inside.height();
+        s.send(QEvent::MouseButtonPress, centre + QPointF(radius, 0), Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 120; ++step) {
+            const double a = 2 * kPi * step / 120;
+            s.send(QEvent::MouseMove, centre + radius * QPointF(std::cos(a), std::sin(a)), Qt::NoButton,
+                   Qt::LeftButton);
+        }
+        s.send(QEvent::MouseButtonRelease, centre + QPointF(radius, 0), Qt::LeftButton, Qt::NoButton);
+    });
+}
+BENCHMARK(BM_UndoBigCircle)->Apply(fullBoardCases);
+
 // An undo and its redo together.
 void BM_UndoRedo(benchmark::State& state)
 {
@@ -259,6 +317,13 @@ constexpr FigureName kFigureNames[] = {
     {"BM_Undo/strokes:10000/window:3840/manual_time", "desktop.undo_ms.10000_strokes.3840x2160", 1e3},
     {"BM_Redo/strokes:10000/window:3840/manual_time", "desktop.redo_ms.10000_strokes.3840x2160", 1e3},
     {"BM_UndoStacked/strokes:383/window:1024/manual_time", "desktop.undo_ms.383_stacked_strokes", 1e3},
+    {"BM_UndoWipe/strokes:10000/window:1024/manual_time", "desktop.undo_wipe_ms.10000_strokes", 1e3},
+    {"BM_UndoBigCircle/strokes:10000/window:1024/manual_time", "desktop.undo_big_circle_ms.10000_strokes",
+     1e3},
+    {"BM_UndoBigCircle/strokes:10000/window:3840/manual_time",
+     "desktop.undo_big_circle_ms.10000_strokes.3840x2160", 1e3},
+    {"BM_UndoWipe/strokes:10000/window:3840/manual_time", "desktop.undo_wipe_ms.10000_strokes.3840x2160",
+     1e3},
 };
 
 // Passes every run to the console and keeps its figures: the time per

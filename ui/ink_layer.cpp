@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QPainter>
 #include <QPen>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -112,7 +113,9 @@ void InkLayer::paintEraserRing(QPainter& painter, pen::InkPoint centre, int widt
 
 qsizetype InkLayer::snapshotBytes() const
 {
-    return tileBytes_.waiting + tileBytes_.settled + tableBytes() * static_cast<qsizetype>(snapshots_.size());
+    qsizetype whole = 0;
+    for (const Snapshot& s : snapshots_) whole += s.whole.sizeInBytes();
+    return tileBytes_.waiting + tileBytes_.settled + tableBytes() + whole;
 }
 
 void InkLayer::packAllTiles()
@@ -169,12 +172,9 @@ void InkLayer::inkReset()
     if (count > 0 && sheet_.action(count - 1).kind == pen::InkAction::Kind::Wipe) {
         // A new wipe: the raster before it may serve an undo later.
         std::erase_if(snapshots_, [count](const Snapshot& s) { return s.level >= count; });
-        snapshot(count - 1);
+        keepWhole(count - 1);
         boxes_.resize(count);
         boxes_[count - 1] = image_.rect();
-        image_.fill(Qt::transparent);
-        inked_ = QRect();
-        touchAll();
     } else {
         redrawAll();
     }
@@ -185,10 +185,7 @@ void InkLayer::actionUndone(const pen::InkAction& undone)
 {
     if (image_.isNull()) return;
     const std::size_t level = sheet_.actionCount();
-    const QRect box = undone.kind == pen::InkAction::Kind::Wipe ? image_.rect()
-                      : level < boxes_.size()                   ? boxes_[level]
-                                                                : actionBox(undone);
-    restore(level, box);
+    restore(level, tilesUnder(undone));
     packSomeTiles();
     tellUndoRedo();
 }
@@ -197,16 +194,15 @@ void InkLayer::actionRedone(const pen::InkAction& redone)
 {
     if (image_.isNull()) return;
     const std::size_t index = sheet_.actionCount() - 1;
-    snapshot(index);
     QRect box = image_.rect();
     if (redone.kind == pen::InkAction::Kind::Wipe) {
-        image_.fill(Qt::transparent);
-        inked_ = QRect();
+        keepWhole(index);
     } else {
+        snapshot(index);
         QPainter painter(&image_);
         box = drawAction(painter, redone);
+        touch(box);
     }
-    touch(box);
     if (boxes_.size() <= index) boxes_.resize(index + 1);
     boxes_[index] = box;
     packSomeTiles();
@@ -225,7 +221,7 @@ void InkLayer::snapshot(std::size_t level)
         tiles[i] = shared && !touched_[i] ? reference_[i] : captureTile(i);
     touched_.assign(tiles.size(), false);
     reference_ = tiles;
-    snapshots_.insert(at, {level, std::move(tiles), inked_});
+    snapshots_.insert(at, {.level = level, .tiles = std::move(tiles), .whole = {}, .inked = inked_});
     // Raw tiles wait for at most one raster's worth: beyond, pack them now.
     while (tileBytes_.waiting > image_.sizeInBytes() && !waiting_.empty()) packOldestTile();
     keepBudget();
@@ -234,9 +230,7 @@ void InkLayer::snapshot(std::size_t level)
 void InkLayer::keepBudget()
 {
     // Over the budget the lowest levels go first (the oldest history).
-    while (snapshots_.size() > 1 &&
-           tileBytes_.settled + tableBytes() * static_cast<qsizetype>(snapshots_.size()) >
-               policy_.budgetBytes)
+    while (snapshots_.size() > 1 && tileBytes_.settled + tableBytes() > policy_.budgetBytes)
         snapshots_.erase(snapshots_.begin());
 }
 
@@ -255,10 +249,21 @@ void InkLayer::packSomeTiles()
     if (packed) keepBudget();
 }
 
-void InkLayer::restore(std::size_t level, const QRect& box)
+void InkLayer::keepWhole(std::size_t level)
 {
-    const QRect area = box & image_.rect();
-    if (area.isEmpty()) return;
+    std::erase_if(snapshots_, [level](const Snapshot& s) { return s.level == level || !s.whole.isNull(); });
+    const auto at = std::find_if(snapshots_.begin(), snapshots_.end(),
+                                 [level](const Snapshot& s) { return s.level > level; });
+    QImage blank(image_.size(), image_.format());
+    blank.fill(Qt::transparent);
+    snapshots_.insert(at,
+                      {.level = level, .tiles = {}, .whole = std::exchange(image_, blank), .inked = inked_});
+    inked_ = QRect();
+    touchAll();
+}
+
+void InkLayer::restore(std::size_t level, const std::vector<bool>& tiles)
+{
     const Snapshot* base = nullptr;
     for (auto it = snapshots_.rbegin(); it != snapshots_.rend() && base == nullptr; ++it) {
         if (it->level <= level) base = &*it;
@@ -272,40 +277,68 @@ void InkLayer::restore(std::size_t level, const QRect& box)
             break;
         }
     }
-    copyFromTiles(base != nullptr ? &base->tiles : nullptr, area);
-    if (base != nullptr) inked_ |= base->inked & area;
-    touch(area);
+    // The marked tiles brought back, and as runs along each row of tiles
+    // (banded, as QRegion wants them) the clip of the replay.
+    std::vector<QRect> runs;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (!tiles[i]) continue;
+        copyTile(base, i);
+        touched_[i] = true;
+        const QRect r = tileRect(i);
+        if (!runs.empty() && runs.back().top() == r.top() && runs.back().right() + 1 == r.left()) {
+            runs.back().setRight(r.right());
+        } else {
+            runs.push_back(r);
+        }
+    }
+    if (runs.empty()) return;
+    QRegion region;
+    region.setRects(runs.data(), static_cast<int>(runs.size()));
+    if (base != nullptr) inked_ |= base->inked & region.boundingRect();
     QPainter painter(&image_);
-    painter.setClipRect(area);
+    painter.setClipRegion(region);
     for (std::size_t i = from; i < level; ++i) {
         const pen::InkAction& action = sheet_.action(i);
         const QRect b = i < boxes_.size() ? boxes_[i] : actionBox(action);
-        if (action.kind != pen::InkAction::Kind::Wipe && b.intersects(area)) drawAction(painter, action);
+        if (action.kind != pen::InkAction::Kind::Wipe && region.intersects(b)) drawAction(painter, action);
     }
 }
 
-void InkLayer::copyFromTiles(const TileTable* tiles, const QRect& area)
+void InkLayer::copyTile(const Snapshot* base, std::size_t index)
 {
-    for (int row = area.top() / kTile; row <= area.bottom() / kTile; ++row) {
-        for (int column = area.left() / kTile; column <= area.right() / kTile; ++column) {
-            const std::size_t index = tileIndex(row, column);
-            const QRect tile = tileRect(index);
-            const QRect part = tile & area;
-            const std::size_t rowBytes = static_cast<std::size_t>(part.width()) * 4;
-            const InkTile* source = tiles != nullptr ? (*tiles)[index].get() : nullptr;
-            const QByteArray pixels = source != nullptr ? source->raw() : QByteArray();
-            for (int y = part.top(); y <= part.bottom(); ++y) {
-                uchar* line = image_.scanLine(y) + static_cast<std::ptrdiff_t>(part.left()) * 4;
-                if (pixels.isEmpty()) {
-                    std::memset(line, 0, rowBytes);
-                } else {
-                    const qsizetype offset =
-                        (qsizetype{y - tile.top()} * tile.width() + (part.left() - tile.left())) * 4;
-                    std::memcpy(line, pixels.constData() + offset, rowBytes);
-                }
-            }
+    const QRect tile = tileRect(index);
+    const auto rowBytes = static_cast<std::size_t>(tile.width()) * 4;
+    const auto left = static_cast<std::ptrdiff_t>(tile.left()) * 4;
+    if (base != nullptr && !base->whole.isNull()) {
+        for (int y = tile.top(); y <= tile.bottom(); ++y)
+            std::memcpy(image_.scanLine(y) + left, base->whole.constScanLine(y) + left, rowBytes);
+        return;
+    }
+    const InkTile* source = base != nullptr ? base->tiles[index].get() : nullptr;
+    const QByteArray pixels = source != nullptr ? source->raw() : QByteArray();
+    for (int y = tile.top(); y <= tile.bottom(); ++y) {
+        uchar* line = image_.scanLine(y) + left;
+        if (pixels.isEmpty()) {
+            std::memset(line, 0, rowBytes);
+        } else {
+            std::memcpy(line, pixels.constData() + static_cast<std::size_t>(y - tile.top()) * rowBytes,
+                        rowBytes);
         }
     }
+}
+
+std::vector<bool> InkLayer::tilesUnder(const pen::InkAction& action) const
+{
+    std::vector<bool> tiles(tileCount(), action.kind == pen::InkAction::Kind::Wipe);
+    for (std::size_t i = 1; i < action.points.size(); ++i) {
+        const QRect box = segmentBox(action, action.points[i - 1], action.points[i]);
+        if (box.isEmpty()) continue;
+        for (int row = box.top() / kTile; row <= box.bottom() / kTile; ++row) {
+            for (int column = box.left() / kTile; column <= box.right() / kTile; ++column)
+                tiles[tileIndex(row, column)] = true;
+        }
+    }
+    return tiles;
 }
 
 int InkLayer::tileColumns() const
@@ -328,7 +361,9 @@ std::size_t InkLayer::tileIndex(int row, int column) const
 
 qsizetype InkLayer::tableBytes() const
 {
-    return static_cast<qsizetype>(tileCount()) * static_cast<qsizetype>(sizeof(TileTable::value_type));
+    std::size_t entries = 0;
+    for (const Snapshot& s : snapshots_) entries += s.tiles.size();
+    return static_cast<qsizetype>(entries) * static_cast<qsizetype>(sizeof(TileTable::value_type));
 }
 
 QRect InkLayer::tileRect(std::size_t index) const

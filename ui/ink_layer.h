@@ -13,7 +13,9 @@
 // A snapshot is a grid of 32 x 32 tiles. A tile that did not change since
 // the previous snapshot is shared with it, a blank one takes no memory, and
 // a new one is copied raw and packed losslessly (zlib) a few tiles per ink
-// event afterwards, so that no single event pays for a whole raster.
+// event afterwards, so that no single event pays for a whole raster. An undo
+// brings back only the tiles under the undone action's segments. The raster
+// the newest wipe cleared is kept whole, so that undoing it is one copy.
 #pragma once
 
 #include <QImage>
@@ -37,8 +39,9 @@ namespace ui {
 struct SnapshotPolicy {
     std::size_t from = 384;  // first level with snapshots
     std::size_t every = 32;  // levels between two snapshots
-    // All snapshots together once packed; the newest snapshot's tiles that
-    // still wait to be packed come on top (never more than one raster).
+    // The snapshots' tiles together once packed. On top come the tiles that
+    // still wait to be packed (never more than one raster) and the raster
+    // the newest wipe cleared, kept whole.
     qsizetype budgetBytes = qsizetype{6} << 20;
 };
 
@@ -99,10 +102,12 @@ public:
 private:
     static constexpr int kTile = 32;                          // edge of a snapshot's tile, device pixels
     using TileTable = std::vector<std::shared_ptr<InkTile>>;  // by tile index; null: blank
-    // The raster after the first `level` recorded actions of the sheet.
+    // The raster after the first `level` recorded actions of the sheet, as
+    // tiles, or whole (then `tiles` is empty).
     struct Snapshot {
         std::size_t level = 0;
         TileTable tiles;
+        QImage whole;
         QRect inked;
     };
 
@@ -120,16 +125,21 @@ private:
     // Keeps a snapshot of the raster as it is, after the first `level`
     // actions, when the policy asks for one at `level`.
     void snapshot(std::size_t level);
-    // Makes `box` (device pixels) of the raster show the first `level` actions.
-    void restore(std::size_t level, const QRect& box);
-    // Copies `area` (device pixels) of the raster from `tiles` (null: clears it).
-    void copyFromTiles(const TileTable* tiles, const QRect& area);
+    // Keeps the raster whole as the snapshot at `level`, in place of any
+    // other whole one, and leaves a blank raster of the same size.
+    void keepWhole(std::size_t level);
+    // Makes the marked tiles of the raster show the first `level` actions.
+    void restore(std::size_t level, const std::vector<bool>& tiles);
+    // Copies tile `index` of the raster from `base` (null: clears it).
+    void copyTile(const Snapshot* base, std::size_t index);
+    // The tiles that the segments of `action` may touch (all for a wipe).
+    std::vector<bool> tilesUnder(const pen::InkAction& action) const;
     // The tile grid of the raster: tiles of kTile device pixels, row by row.
     int tileColumns() const;
     std::size_t tileCount() const;
     std::size_t tileIndex(int row, int column) const;
     QRect tileRect(std::size_t index) const;
-    // Bytes of one snapshot's table of tiles.
+    // Bytes of the snapshots' tables of tiles.
     qsizetype tableBytes() const;
     // Notes that `box` (device pixels) of the raster changed since the last snapshot.
     void touch(const QRect& box);

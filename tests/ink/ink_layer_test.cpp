@@ -310,8 +310,9 @@ TEST_F(InkLayerTest, SnapshotsAndReplayGiveTheFullRedrawAfterRandomUndoAndRedo)
         EXPECT_GT(undos, 100);
         EXPECT_GT(redos, 20);
         EXPECT_GE(mostSnapshots, 4u) << "too few snapshots to test";
-        // Tiles not yet packed may add up to one raster.
-        EXPECT_LE(mostSnapshotBytes, policy.budgetBytes + qsizetype{size.width()} * size.height() * 4);
+        // Tiles not yet packed may add up to one raster, the raster of the
+        // newest wipe another.
+        EXPECT_LE(mostSnapshotBytes, policy.budgetBytes + 2 * qsizetype{size.width()} * size.height() * 4);
     }
 }
 
