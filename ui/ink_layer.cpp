@@ -172,7 +172,7 @@ void InkLayer::inkReset()
     if (count > 0 && sheet_.action(count - 1).kind == pen::InkAction::Kind::Wipe) {
         // A new wipe: the raster before it may serve an undo later.
         std::erase_if(snapshots_, [count](const Snapshot& s) { return s.level >= count; });
-        keepWhole(count - 1);
+        clearForWipe(count - 1);
         boxes_.resize(count);
         boxes_[count - 1] = image_.rect();
     } else {
@@ -196,7 +196,7 @@ void InkLayer::actionRedone(const pen::InkAction& redone)
     const std::size_t index = sheet_.actionCount() - 1;
     QRect box = image_.rect();
     if (redone.kind == pen::InkAction::Kind::Wipe) {
-        keepWhole(index);
+        clearForWipe(index);
     } else {
         snapshot(index);
         QPainter painter(&image_);
@@ -249,8 +249,15 @@ void InkLayer::packSomeTiles()
     if (packed) keepBudget();
 }
 
-void InkLayer::keepWhole(std::size_t level)
+void InkLayer::clearForWipe(std::size_t level)
 {
+    if (level < policy_.from) {
+        // A short sheet replays quickly: no snapshot, as for any other action.
+        image_.fill(Qt::transparent);
+        inked_ = QRect();
+        touchAll();
+        return;
+    }
     std::erase_if(snapshots_, [level](const Snapshot& s) { return s.level == level || !s.whole.isNull(); });
     const auto at = std::find_if(snapshots_.begin(), snapshots_.end(),
                                  [level](const Snapshot& s) { return s.level > level; });

@@ -14,8 +14,9 @@
 // the previous snapshot is shared with it, a blank one takes no memory, and
 // a new one is copied raw and packed losslessly (zlib) a few tiles per ink
 // event afterwards, so that no single event pays for a whole raster. An undo
-// brings back only the tiles under the undone action's segments. The raster
-// the newest wipe cleared is kept whole, so that undoing it is one copy.
+// brings back only the tiles under the undone action's segments. On a long
+// sheet the raster the newest wipe cleared is kept whole, so that undoing
+// the wipe is one copy.
 #pragma once
 
 #include <QImage>
@@ -125,9 +126,10 @@ private:
     // Keeps a snapshot of the raster as it is, after the first `level`
     // actions, when the policy asks for one at `level`.
     void snapshot(std::size_t level);
-    // Keeps the raster whole as the snapshot at `level`, in place of any
-    // other whole one, and leaves a blank raster of the same size.
-    void keepWhole(std::size_t level);
+    // Blanks the raster for a wipe at `level`. From the policy's first level
+    // on, the raster it clears becomes the snapshot at `level`, kept whole in
+    // place of any other whole one.
+    void clearForWipe(std::size_t level);
     // Makes the marked tiles of the raster show the first `level` actions.
     void restore(std::size_t level, const std::vector<bool>& tiles);
     // Copies tile `index` of the raster from `base` (null: clears it).
