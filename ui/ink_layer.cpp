@@ -185,7 +185,7 @@ void InkLayer::actionUndone(const pen::InkAction& undone)
 {
     if (image_.isNull()) return;
     const std::size_t level = sheet_.actionCount();
-    restore(level, tilesUnder(undone));
+    restore(level, undoArea(undone));
     packSomeTiles();
     tellUndoRedo();
 }
@@ -269,7 +269,7 @@ void InkLayer::clearForWipe(std::size_t level)
     touchAll();
 }
 
-void InkLayer::restore(std::size_t level, const std::vector<bool>& tiles)
+void InkLayer::restore(std::size_t level, const UndoArea& area)
 {
     const Snapshot* base = nullptr;
     for (auto it = snapshots_.rbegin(); it != snapshots_.rend() && base == nullptr; ++it) {
@@ -284,14 +284,14 @@ void InkLayer::restore(std::size_t level, const std::vector<bool>& tiles)
             break;
         }
     }
-    // The marked tiles brought back, and as runs along each row of tiles
-    // (banded, as QRegion wants them) the clip of the replay.
+    // The area brought back: the box, or the marked tiles, which as runs
+    // along each row of tiles (banded, as QRegion wants them) clip the replay.
     std::vector<QRect> runs;
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        if (!tiles[i]) continue;
-        copyTile(base, i);
+    for (std::size_t i = 0; i < area.tiles.size(); ++i) {
+        const QRect r = area.box.isEmpty() ? tileRect(i) : tileRect(i) & area.box;
+        if (!area.tiles[i] || r.isEmpty()) continue;
+        copyTile(base, i, r);
         touched_[i] = true;
-        const QRect r = tileRect(i);
         if (!runs.empty() && runs.back().top() == r.top() && runs.back().right() + 1 == r.left()) {
             runs.back().setRight(r.right());
         } else {
@@ -300,7 +300,11 @@ void InkLayer::restore(std::size_t level, const std::vector<bool>& tiles)
     }
     if (runs.empty()) return;
     QRegion region;
-    region.setRects(runs.data(), static_cast<int>(runs.size()));
+    if (area.box.isEmpty()) {
+        region.setRects(runs.data(), static_cast<int>(runs.size()));
+    } else {
+        region = area.box;
+    }
     if (base != nullptr) inked_ |= base->inked & region.boundingRect();
     QPainter painter(&image_);
     painter.setClipRegion(region);
@@ -311,41 +315,59 @@ void InkLayer::restore(std::size_t level, const std::vector<bool>& tiles)
     }
 }
 
-void InkLayer::copyTile(const Snapshot* base, std::size_t index)
+void InkLayer::copyTile(const Snapshot* base, std::size_t index, const QRect& part)
 {
     const QRect tile = tileRect(index);
-    const auto rowBytes = static_cast<std::size_t>(tile.width()) * 4;
-    const auto left = static_cast<std::ptrdiff_t>(tile.left()) * 4;
+    const auto rowBytes = static_cast<std::size_t>(part.width()) * 4;
+    const auto left = static_cast<std::ptrdiff_t>(part.left()) * 4;
     if (base != nullptr && !base->whole.isNull()) {
-        for (int y = tile.top(); y <= tile.bottom(); ++y)
+        for (int y = part.top(); y <= part.bottom(); ++y)
             std::memcpy(image_.scanLine(y) + left, base->whole.constScanLine(y) + left, rowBytes);
         return;
     }
     const InkTile* source = base != nullptr ? base->tiles[index].get() : nullptr;
     const QByteArray pixels = source != nullptr ? source->raw() : QByteArray();
-    for (int y = tile.top(); y <= tile.bottom(); ++y) {
+    const auto tileRowBytes = static_cast<std::size_t>(tile.width()) * 4;
+    const auto inTile = static_cast<std::size_t>(part.left() - tile.left()) * 4;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
         uchar* line = image_.scanLine(y) + left;
         if (pixels.isEmpty()) {
             std::memset(line, 0, rowBytes);
         } else {
-            std::memcpy(line, pixels.constData() + static_cast<std::size_t>(y - tile.top()) * rowBytes,
+            std::memcpy(line,
+                        pixels.constData() + static_cast<std::size_t>(y - tile.top()) * tileRowBytes + inTile,
                         rowBytes);
         }
     }
 }
 
-std::vector<bool> InkLayer::tilesUnder(const pen::InkAction& action) const
+InkLayer::UndoArea InkLayer::undoArea(const pen::InkAction& action) const
 {
-    std::vector<bool> tiles(tileCount(), action.kind == pen::InkAction::Kind::Wipe);
-    for (std::size_t i = 1; i < action.points.size(); ++i) {
-        const QRect box = segmentBox(action, action.points[i - 1], action.points[i]);
-        if (box.isEmpty()) continue;
+    if (action.kind == pen::InkAction::Kind::Wipe)
+        return {std::vector<bool>(tileCount(), true), image_.rect()};
+    std::vector<bool> tiles(tileCount(), false);
+    const auto mark = [&](const QRect& box) {
         for (int row = box.top() / kTile; row <= box.bottom() / kTile; ++row) {
             for (int column = box.left() / kTile; column <= box.right() / kTile; ++column)
                 tiles[tileIndex(row, column)] = true;
         }
+    };
+    QRect bounds;
+    for (std::size_t i = 1; i < action.points.size(); ++i) {
+        const QRect box = segmentBox(action, action.points[i - 1], action.points[i]);
+        if (box.isEmpty()) continue;
+        mark(box);
+        bounds |= box;
     }
-    return tiles;
+    // A compact action gives its box: a rectangular clip, no larger than
+    // needed, replays faster than a ragged one.
+    if (bounds.isEmpty()) return {std::move(tiles), QRect()};
+    const int columns = bounds.right() / kTile - bounds.left() / kTile + 1;
+    const int rows = bounds.bottom() / kTile - bounds.top() / kTile + 1;
+    const auto marked = std::count(tiles.begin(), tiles.end(), true);
+    if (2 * marked < std::ptrdiff_t{columns} * rows) return {std::move(tiles), QRect()};
+    mark(bounds);
+    return {std::move(tiles), bounds};
 }
 
 int InkLayer::tileColumns() const

@@ -130,12 +130,18 @@ private:
     // on, the raster it clears becomes the snapshot at `level`, kept whole in
     // place of any other whole one.
     void clearForWipe(std::size_t level);
-    // Makes the marked tiles of the raster show the first `level` actions.
-    void restore(std::size_t level, const std::vector<bool>& tiles);
-    // Copies tile `index` of the raster from `base` (null: clears it).
-    void copyTile(const Snapshot* base, std::size_t index);
-    // The tiles that the segments of `action` may touch (all for a wipe).
-    std::vector<bool> tilesUnder(const pen::InkAction& action) const;
+    // Where undoing an action brings the raster back: the tiles its
+    // segments may touch, or for a compact action (its segments meet at
+    // least half the tiles of its box) only its box, then non-empty.
+    struct UndoArea {
+        std::vector<bool> tiles;
+        QRect box;
+    };
+    UndoArea undoArea(const pen::InkAction& action) const;
+    // Makes `area` of the raster show the first `level` actions.
+    void restore(std::size_t level, const UndoArea& area);
+    // Copies `part` of tile `index` of the raster from `base` (null: clears it).
+    void copyTile(const Snapshot* base, std::size_t index, const QRect& part);
     // The tile grid of the raster: tiles of kTile device pixels, row by row.
     int tileColumns() const;
     std::size_t tileCount() const;
