@@ -369,6 +369,24 @@ void measureMemory()
     bench::printFigure("desktop.snapshot_mib.10000_strokes", snapshots);
 }
 
+// A change of the window's size redraws all ink from the sheet (and takes
+// new snapshots): the window at 1100 x 740 and back, each timed with its
+// repaint.
+void measureRedraw()
+{
+    Stage& s = stage(10000);
+    double worst = 0;
+    for (const QSize size : {QSize(1100, 740), QSize(1024, 687)}) {
+        const auto t0 = std::chrono::steady_clock::now();
+        s.window.resize(size);
+        for (int i = 0; i < 200 && s.window.size() != size; ++i) settle();
+        settle();
+        worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::printf("redraw of 10000 strokes on a change of size: %.0f ms\n", worst * 1e3);
+    bench::printFigure("desktop.ink_redraw_ms.10000_strokes", worst * 1e3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -380,6 +398,7 @@ int main(int argc, char** argv)
     const bench::LoadAverage load = bench::loadAverage();
     std::printf("load average at the start: %.2f %.2f %.2f\n", load.one, load.five, load.fifteen);
     measureMemory();
+    measureRedraw();
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
