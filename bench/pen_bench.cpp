@@ -404,9 +404,10 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     for (const auto& [key, s] : stages) {
         if (std::get<0>(key) != 10000) continue;
-        const double snapshots =
-            static_cast<double>(s->area().inkLayer().snapshotBytes()) / static_cast<double>(1 << 20);
-        std::printf("snapshots at the end, window %d wide: %.1f MiB\n", std::get<2>(key), snapshots);
+        const ui::InkLayer& ink = s->area().inkLayer();
+        const double snapshots = static_cast<double>(ink.snapshotBytes()) / static_cast<double>(1 << 20);
+        std::printf("snapshots at the end, window %d wide: %zu, %.1f MiB\n", std::get<2>(key),
+                    ink.snapshotCount(), snapshots);
     }
     std::printf("VmRSS at the end (every stage built): %.1f MiB\n", bench::mib(bench::residentKiB()));
     bench::printFigureBlock();
