@@ -6,7 +6,13 @@
 // A pen move: a mouse move sent to the picture area (the handler records and
 // rasterises its one segment) and the repaint of the segment's box. An
 // animation frame: one sweet moves one glide step and the box it leaves and
-// enters is repainted, scene objects and ink together.
+// enters is repainted, scene objects and ink together. Undo and redo of one
+// stroke are timed with ten thousand strokes on the window at its opening
+// size (1024 x 687) and at 3840 x 2160.
+//
+// Before the benchmarks run it measures resident memory: the window at its
+// opening size with no ink, then with ten thousand strokes. The output ends
+// with the figures as `name = value` lines (bench/figures.h).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,10 +21,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <utility>
 
+#include "bench_support.h"
+#include "figures.h"
 #include "lesson/lesson.h"
 #include "ui/main_window.h"
 #include "ui/picture_area.h"
@@ -33,20 +44,31 @@ void settle()
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// The lesson screen at the design size, optionally covered with strokes.
+// Window sizes, by their width as a benchmark argument.
+QSize windowSize(int width)
+{
+    return width == 3840 ? QSize(3840, 2160) : QSize(1024, 687);
+}
+
+// The lesson screen at a window size, optionally covered with strokes.
 struct Stage {
     ui::QtPlatform platform;
     lesson::Lesson lesson{platform};
     ui::MainWindow window{lesson, platform};
+    long residentWithoutInkKiB = 0;
 
     // `stacked`: every stroke starts in one 40 px square, so that they all overlap.
-    explicit Stage(int strokes, bool stacked = false)
+    Stage(int strokes, bool stacked, QSize size)
     {
         lesson.load();
         window.syncAll();
         window.show();
         while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) settle();
+        window.resize(size);
+        for (int i = 0; i < 200 && window.size() != size; ++i) settle();
         lesson.scene.command1.userClick();
+        settle();
+        residentWithoutInkKiB = bench::residentKiB();
         fill(strokes, stacked);
         settle();
     }
@@ -90,12 +112,12 @@ struct Stage {
 
 // Built on first use and dropped before the application ends: the windows
 // must not outlive it.
-std::map<std::pair<int, bool>, std::unique_ptr<Stage>> stages;
+std::map<std::tuple<int, bool, int>, std::unique_ptr<Stage>> stages;
 
-Stage& stage(int strokes, bool stacked = false)
+Stage& stage(int strokes, bool stacked = false, int windowWidth = 1024)
 {
-    std::unique_ptr<Stage>& s = stages[{strokes, stacked}];
-    if (!s) s = std::make_unique<Stage>(strokes, stacked);
+    std::unique_ptr<Stage>& s = stages[{strokes, stacked, windowWidth}];
+    if (!s) s = std::make_unique<Stage>(strokes, stacked, windowSize(windowWidth));
     return *s;
 }
 
@@ -144,7 +166,7 @@ BENCHMARK(BM_AnimationFrame)->ArgName("strokes")->Arg(0)->Arg(10000);
 // on screen: an undo copies the stroke's box from a snapshot and replays
 // the few strokes since; a redo draws its one stroke. Each step is timed
 // alone, with the repaint it asks for; `undo_vs_redo` is the undo's time
-// over the redo's.
+// over the redo's, `worst_ms` the slowest of the benchmarked kind.
 double timedStep(Stage& s, void (lesson::Lesson::*step)())
 {
     const auto t0 = std::chrono::steady_clock::now();
@@ -155,32 +177,46 @@ double timedStep(Stage& s, void (lesson::Lesson::*step)())
 
 void undoOrRedo(benchmark::State& state, bool undo, bool stacked = false)
 {
-    Stage& s = stage(static_cast<int>(state.range(0)), stacked);
+    const int windowWidth = state.range(1) == 0 ? 1024 : static_cast<int>(state.range(1));
+    Stage& s = stage(static_cast<int>(state.range(0)), stacked, windowWidth);
     if (!s.holds(static_cast<int>(state.range(0)))) state.SkipWithError("the sheet lacks its strokes");
-    double undoSeconds = 0, redoSeconds = 0;
+    double undoSeconds = 0, redoSeconds = 0, worst = 0;
     for (auto _ : state) {
         const double u = timedStep(s, &lesson::Lesson::undoInk);
         const double r = timedStep(s, &lesson::Lesson::redoInk);
         undoSeconds += u;
         redoSeconds += r;
+        worst = std::max(worst, undo ? u : r);
         state.SetIterationTime(undo ? u : r);
     }
     state.counters["undo_vs_redo"] = redoSeconds > 0 ? undoSeconds / redoSeconds : 0;
+    state.counters["worst_ms"] = worst * 1e3;
     state.counters["snapshot_MiB"] =
         static_cast<double>(s.area().inkLayer().snapshotBytes()) / static_cast<double>(1 << 20);
+}
+
+// One stroke and ten thousand at the opening size, ten thousand at 3840 x 2160.
+void undoRedoCases(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"strokes", "window"})
+        ->Args({1, 1024})
+        ->Args({10000, 1024})
+        ->Args({10000, 3840})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 void BM_Undo(benchmark::State& state)
 {
     undoOrRedo(state, true);
 }
-BENCHMARK(BM_Undo)->ArgName("strokes")->Arg(1)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Undo)->Apply(undoRedoCases);
 
 void BM_Redo(benchmark::State& state)
 {
     undoOrRedo(state, false);
 }
-BENCHMARK(BM_Redo)->ArgName("strokes")->Arg(1)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redo)->Apply(undoRedoCases);
 
 // The worst case below the first snapshot: the sheet's whole length
 // replayed, every stroke meeting the undone one's box.
@@ -188,7 +224,68 @@ void BM_UndoStacked(benchmark::State& state)
 {
     undoOrRedo(state, true, true);
 }
-BENCHMARK(BM_UndoStacked)->ArgName("strokes")->Arg(383)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoStacked)
+    ->ArgNames({"strokes", "window"})
+    ->Args({383, 1024})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The undo of an action that `make` adds to the full board, timed alone;
+// each iteration makes the action again (untimed).
+void undoAfter(benchmark::State& state, const std::function<void(Stage&)>& make)
+{
+    Stage& s = stage(static_cast<int>(state.range(0)), false, static_cast<int>(state.range(1)));
+    if (!s.holds(static_cast<int>(state.range(0)))) state.SkipWithError("the sheet lacks its strokes");
+    double worst = 0;
+    for (auto _ : state) {
+        make(s);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const double u = timedStep(s, &lesson::Lesson::undoInk);
+        worst = std::max(worst, u);
+        state.SetIterationTime(u);
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+
+// Ten thousand strokes at the opening size and at 3840 x 2160.
+void fullBoardCases(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"strokes", "window"})
+        ->Args({10000, 1024})
+        ->Args({10000, 3840})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+// A right-click wipe of the full board taken back: the whole raster comes
+// back at once.
+void BM_UndoWipe(benchmark::State& state)
+{
+    undoAfter(state, [](Stage& s) {
+        s.lesson.scene.gamen.onMouseDown({.button = 2, .x = 100, .y = 100});
+        s.lesson.scene.gamen.onMouseUp({.button = 2, .x = 100, .y = 100});
+    });
+}
+BENCHMARK(BM_UndoWipe)->Apply(fullBoardCases);
+
+// A big circle drawn round the middle of a full board and taken back: its
+// box is most of the picture, the tiles under its line a small part.
+void BM_UndoBigCircle(benchmark::State& state)
+{
+    undoAfter(state, [](Stage& s) {
+        const QRect inside = s.area().interiorRect();
+        const QPointF centre = QRectF(inside).center();
+        const double radius = 0.4 * inside.height();
+        s.send(QEvent::MouseButtonPress, centre + QPointF(radius, 0), Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 120; ++step) {
+            const double a = 2 * kPi * step / 120;
+            s.send(QEvent::MouseMove, centre + radius * QPointF(std::cos(a), std::sin(a)), Qt::NoButton,
+                   Qt::LeftButton);
+        }
+        s.send(QEvent::MouseButtonRelease, centre + QPointF(radius, 0), Qt::LeftButton, Qt::NoButton);
+    });
+}
+BENCHMARK(BM_UndoBigCircle)->Apply(fullBoardCases);
 
 // An undo and its redo together.
 void BM_UndoRedo(benchmark::State& state)
@@ -203,6 +300,93 @@ void BM_UndoRedo(benchmark::State& state)
 }
 BENCHMARK(BM_UndoRedo)->ArgName("strokes")->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The figure each benchmark's run gives, by the run's name; `scale` turns
+// seconds into the figure's unit.
+struct FigureName {
+    const char* run;
+    const char* figure;
+    double scale;
+};
+constexpr FigureName kFigureNames[] = {
+    {"BM_PenMove/strokes:0", "desktop.pen_move_us.0_strokes", 1e6},
+    {"BM_PenMove/strokes:10000", "desktop.pen_move_us.10000_strokes", 1e6},
+    {"BM_AnimationFrame/strokes:0", "desktop.ink_frame_us.0_strokes", 1e6},
+    {"BM_AnimationFrame/strokes:10000", "desktop.ink_frame_us.10000_strokes", 1e6},
+    {"BM_Undo/strokes:10000/window:1024/manual_time", "desktop.undo_ms.10000_strokes", 1e3},
+    {"BM_Redo/strokes:10000/window:1024/manual_time", "desktop.redo_ms.10000_strokes", 1e3},
+    {"BM_Undo/strokes:10000/window:3840/manual_time", "desktop.undo_ms.10000_strokes.3840x2160", 1e3},
+    {"BM_Redo/strokes:10000/window:3840/manual_time", "desktop.redo_ms.10000_strokes.3840x2160", 1e3},
+    {"BM_UndoStacked/strokes:383/window:1024/manual_time", "desktop.undo_ms.383_stacked_strokes", 1e3},
+    {"BM_UndoWipe/strokes:10000/window:1024/manual_time", "desktop.undo_wipe_ms.10000_strokes", 1e3},
+    {"BM_UndoBigCircle/strokes:10000/window:1024/manual_time", "desktop.undo_big_circle_ms.10000_strokes",
+     1e3},
+    {"BM_UndoBigCircle/strokes:10000/window:3840/manual_time",
+     "desktop.undo_big_circle_ms.10000_strokes.3840x2160", 1e3},
+    {"BM_UndoWipe/strokes:10000/window:3840/manual_time", "desktop.undo_wipe_ms.10000_strokes.3840x2160",
+     1e3},
+};
+
+// Passes every run to the console and keeps its figures: the time per
+// iteration, and for undo and redo the slowest step.
+class FigureReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            for (const FigureName& f : kFigureNames) {
+                if (r.benchmark_name() != f.run) continue;
+                const double seconds =
+                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+                bench::printFigure(f.figure, seconds * f.scale);
+                const auto worst = r.counters.find("worst_ms");
+                if (worst == r.counters.end()) continue;
+                std::string name = f.figure;
+                name.replace(name.find("_ms."), 4, "_worst_ms.");
+                bench::printFigure(name, worst->second);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// The whole program's resident memory at the opening size, with no ink and
+// with ten thousand strokes (the stage the benchmarks then use).
+void measureMemory()
+{
+    Stage& s = stage(10000);
+    const ui::InkLayer& ink = s.area().inkLayer();
+    const long full = bench::residentKiB();
+    const double snapshots = static_cast<double>(ink.snapshotBytes()) / static_cast<double>(1 << 20);
+    const QSize interior = s.area().interiorRect().size();
+    std::printf(
+        "window 1024 x 687 (ink %d x %d device pixels): VmRSS %.1f MiB without ink, %.1f MiB with "
+        "10000 strokes (snapshots %.1f MiB)\n",
+        interior.width(), interior.height(), bench::mib(s.residentWithoutInkKiB), bench::mib(full),
+        snapshots);
+    bench::printFigure("desktop.rss_mib.no_ink", bench::mib(s.residentWithoutInkKiB));
+    bench::printFigure("desktop.rss_mib.10000_strokes", bench::mib(full));
+    bench::printFigure("desktop.snapshot_mib.10000_strokes", snapshots);
+}
+
+// A change of the window's size redraws all ink from the sheet (and takes
+// new snapshots): the window at 1100 x 740 and back, each timed with its
+// repaint.
+void measureRedraw()
+{
+    Stage& s = stage(10000);
+    double worst = 0;
+    for (const QSize size : {QSize(1100, 740), QSize(1024, 687)}) {
+        const auto t0 = std::chrono::steady_clock::now();
+        s.window.resize(size);
+        for (int i = 0; i < 200 && s.window.size() != size; ++i) settle();
+        settle();
+        worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::printf("redraw of 10000 strokes on a change of size: %.0f ms\n", worst * 1e3);
+    bench::printFigure("desktop.ink_redraw_ms.10000_strokes", worst * 1e3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -211,8 +395,22 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const bench::LoadAverage load = bench::loadAverage();
+    std::printf("load average at the start: %.2f %.2f %.2f\n", load.one, load.five, load.fifteen);
+    measureMemory();
+    measureRedraw();
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    for (const auto& [key, s] : stages) {
+        if (std::get<0>(key) != 10000) continue;
+        const ui::InkLayer& ink = s->area().inkLayer();
+        const double snapshots = static_cast<double>(ink.snapshotBytes()) / static_cast<double>(1 << 20);
+        std::printf("snapshots at the end, window %d wide: %zu, %.1f MiB\n", std::get<2>(key),
+                    ink.snapshotCount(), snapshots);
+    }
+    std::printf("VmRSS at the end (every stage built): %.1f MiB\n", bench::mib(bench::residentKiB()));
+    bench::printFigureBlock();
     stages.clear();
     return 0;
 }

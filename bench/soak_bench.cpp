@@ -22,6 +22,8 @@
 //
 //   soak_bench [--lessons N] [--seed S] [--no-pen]
 //
+// The output ends with the figures as `name = value` lines (bench/figures.h).
+//
 // --no-pen leaves the pen out, which tells growth of the ink's undo history
 // (kept by design) from any other.
 #include <malloc.h>
@@ -38,6 +40,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "figures.h"
 #include "lesson/lesson.h"
 #include "ui/main_window.h"
 #include "ui/picture_area.h"
@@ -255,6 +258,14 @@ void printFigures(const SoakRun& run, const std::vector<Checkpoint>& points, Soa
         "the tick counter jumps to each pause's deadline: pauses make their passes (repaints delivered) but "
         "never sleep");
     t.print();
+
+    const std::string tag = pen ? "" : ".no_pen";
+    bench::printFigure("desktop.soak.rss_mib.start" + tag, bench::mib(first.residentKiB));
+    bench::printFigure("desktop.soak.rss_mib.end" + tag, bench::mib(last.residentKiB));
+    bench::printFigure("desktop.soak.rss_growth_percent" + tag, growth * 100);
+    bench::printFigure("desktop.soak.heap_growth_mib" + tag, last.heap - first.heap);
+    bench::printFigure("desktop.soak.ms_per_lesson" + tag, wall * 1e3 / lessons);
+    bench::printFigureBlock();
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ void InkSheet::extend(InkAction::Kind kind, InkPoint from, InkPoint to, scene::C
 
 void InkSheet::endAction()
 {
+    // A closed action takes no more points: give back the room grown for them.
+    if (open_) done_.back().points.shrink_to_fit();
     open_ = false;
 }
 

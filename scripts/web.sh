@@ -55,7 +55,7 @@ case "$mode" in
     done
     [ "$failed" = 0 ]
     node tests/web/page_test.js "$page" build-web/ichiji-web build-web/shots/page
-    node tests/web/input_test.js "$page" build-web/shots/input
+    ICHIJI_ENGINE=chromium node tests/web/input_test.js "$page" build-web/shots/input
     # Parity with the desktop, when its build and an X server are at hand.
     desktop=build-test/app/ichiji
     if [ -x "$desktop" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then

@@ -9,6 +9,14 @@
 // and a lesson's memory stays as it was), then one every few actions within
 // a memory budget, the newest kept. A wipe, and any change of scale, redraw
 // it from the sheet, so ink stays sharp and in place.
+//
+// A snapshot is a grid of 32 x 32 tiles. A tile that did not change since
+// the previous snapshot is shared with it, a blank one takes no memory, and
+// a new one is copied raw and packed losslessly (zlib) a few tiles per ink
+// event afterwards, so that no single event pays for a whole raster. An undo
+// brings back only the tiles under the undone action's segments. On a long
+// sheet the raster the newest wipe cleared is kept whole, so that undoing
+// the wipe is one copy.
 #pragma once
 
 #include <QImage>
@@ -16,7 +24,9 @@
 #include <QRect>
 #include <QSize>
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "pen/ink_sheet.h"
@@ -28,9 +38,20 @@ namespace ui {
 
 // When the ink layer keeps raster snapshots for undo.
 struct SnapshotPolicy {
-    std::size_t from = 384;                       // first level with snapshots
-    std::size_t every = 32;                       // levels between two snapshots
-    qsizetype budgetBytes = qsizetype{64} << 20;  // all snapshots together
+    std::size_t from = 384;  // first level with snapshots
+    std::size_t every = 32;  // levels between two snapshots
+    // The snapshots' tiles together once packed. On top come the tiles that
+    // still wait to be packed (never more than one raster) and the raster
+    // the newest wipe cleared, kept whole.
+    qsizetype budgetBytes = qsizetype{6} << 20;
+};
+
+// One tile of a snapshot, shared by the snapshots it did not change between.
+struct InkTile;
+// Bytes of the live tiles: raw ones waiting to be packed, and settled ones.
+struct InkTileBytes {
+    qsizetype waiting = 0;
+    qsizetype settled = 0;
 };
 
 class InkLayer : public pen::InkObserver {
@@ -66,8 +87,12 @@ public:
     std::function<void(const QRect&)> onDirty;
 
     const SnapshotPolicy& snapshotPolicy() const { return policy_; }
-    // Bytes the snapshots take now.
+    // Bytes the snapshots take now: their tiles (each counted once), packed
+    // or waiting to be, and their tables of tiles.
     qsizetype snapshotBytes() const;
+    std::size_t snapshotCount() const { return snapshots_.size(); }
+    // Packs every tile still waiting (each ink event packs a few).
+    void packAllTiles();
 
     // pen::InkObserver
     void segmentAdded(const pen::InkAction& action) override;
@@ -76,10 +101,14 @@ public:
     void actionRedone(const pen::InkAction& redone) override;
 
 private:
-    // The raster after the first `level` recorded actions of the sheet.
+    static constexpr int kTile = 32;                          // edge of a snapshot's tile, device pixels
+    using TileTable = std::vector<std::shared_ptr<InkTile>>;  // by tile index; null: blank
+    // The raster after the first `level` recorded actions of the sheet, as
+    // tiles, or whole (then `tiles` is empty).
     struct Snapshot {
         std::size_t level = 0;
-        QImage image;
+        TileTable tiles;
+        QImage whole;
         QRect inked;
     };
 
@@ -97,8 +126,40 @@ private:
     // Keeps a snapshot of the raster as it is, after the first `level`
     // actions, when the policy asks for one at `level`.
     void snapshot(std::size_t level);
-    // Makes `box` (device pixels) of the raster show the first `level` actions.
-    void restore(std::size_t level, const QRect& box);
+    // Blanks the raster for a wipe at `level`. From the policy's first level
+    // on, the raster it clears becomes the snapshot at `level`, kept whole in
+    // place of any other whole one.
+    void clearForWipe(std::size_t level);
+    // Where undoing an action brings the raster back: the tiles its
+    // segments may touch, or for a compact action (its segments meet at
+    // least half the tiles of its box) only its box, then non-empty.
+    struct UndoArea {
+        std::vector<bool> tiles;
+        QRect box;
+    };
+    UndoArea undoArea(const pen::InkAction& action) const;
+    // Makes `area` of the raster show the first `level` actions.
+    void restore(std::size_t level, const UndoArea& area);
+    // Copies `part` of tile `index` of the raster from `base` (null: clears it).
+    void copyTile(const Snapshot* base, std::size_t index, const QRect& part);
+    // The tile grid of the raster: tiles of kTile device pixels, row by row.
+    int tileColumns() const;
+    std::size_t tileCount() const;
+    std::size_t tileIndex(int row, int column) const;
+    QRect tileRect(std::size_t index) const;
+    // Bytes of the snapshots' tables of tiles.
+    qsizetype tableBytes() const;
+    // Notes that `box` (device pixels) of the raster changed since the last snapshot.
+    void touch(const QRect& box);
+    void touchAll();
+    // A raw copy of one tile of the raster; null when it is blank.
+    std::shared_ptr<InkTile> captureTile(std::size_t index);
+    // Packs waiting tiles: a few, more when many wait, then keeps the budget.
+    void packSomeTiles();
+    // Packs the oldest waiting tile, if it is still held; returns whether it was.
+    bool packOldestTile();
+    // Drops the lowest snapshots until the settled ones fit the budget.
+    void keepBudget();
     void tellUndoRedo();
     int deviceWidth(int widthPx) const;
     QPointF devicePoint(pen::InkPoint p, int deviceWidth) const;
@@ -109,7 +170,13 @@ private:
     QImage image_;                     // device pixels, transparent where there is no ink
     QRect inked_;                      // device pixels: nothing outside has ink (paint skips it)
     std::vector<QRect> boxes_;         // device box of each recorded action, by index
+    InkTileBytes tileBytes_;           // declared before every tile holder: tiles update it as they go
     std::vector<Snapshot> snapshots_;  // ascending levels, each still valid
+    // The tiles of the last snapshot taken, which the raster still equals
+    // wherever `touched_` is false (whether or not that snapshot is kept).
+    TileTable reference_;
+    std::vector<bool> touched_;
+    std::deque<std::weak_ptr<InkTile>> waiting_;  // raw tiles, oldest first
     QSize interior_;
     double scale_ = 1.0;
     qreal dpr_ = 1.0;

@@ -65,7 +65,7 @@ var PageControls = (function () {
         box.type = type;
         el('span', '', e);
         box.addEventListener('click', clickOf(id));
-        e.addEventListener('click', keyboardClickOnly, true);
+        e.addEventListener('click', noBoxClick, true);
         e.addEventListener('pointerdown', boxPointer);
         return e;
       },
@@ -214,10 +214,10 @@ var PageControls = (function () {
       PageWait.post(B.Event.Click, { target: pressed });
     }
   }
-  // Only the keyboard's click (Space on the focused box) reaches a box.
-  function keyboardClickOnly(ev) {
-    if (ev.detail !== 0) { ev.preventDefault(); ev.stopPropagation(); }
-  }
+  // A box's own click never reaches it: a pointer is answered by its press
+  // and release, and Space by the key handler (engines differ in which
+  // clicks they make for a key).
+  function noBoxClick(ev) { ev.preventDefault(); ev.stopPropagation(); }
 
   return {
     build: build,
@@ -225,6 +225,8 @@ var PageControls = (function () {
     placeAll: placeAll,
     tab: tab,
     focusPicture: focusPicture,
+    // The id of the control that `node` belongs to, or -1.
+    idOfElement: idOfElement,
     // The document's pointer releases, for the box a pointer pressed.
     boxPointer: boxPointer
   };

@@ -199,7 +199,9 @@ var PageInput = (function () {
     // nothing, as on the desktop.
     if ((key === ' ' || key === 'Enter') && !PageSpeedBox.isText(active)) {
       var tabbed = active && active.classList && active.classList.contains('tabbed');
-      if (key === 'Enter' || !tabbed) ev.preventDefault();
+      var box = tabbed && (active.type === 'checkbox' || active.type === 'radio');
+      if (key === 'Enter' || !tabbed || box) ev.preventDefault();
+      if (key === ' ' && box && !ev.repeat) post(Event.Click, { target: PageControls.idOfElement(active) });
     }
   }
 

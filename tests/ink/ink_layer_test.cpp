@@ -277,6 +277,7 @@ TEST_F(InkLayerTest, SnapshotsAndReplayGiveTheFullRedrawAfterRandomUndoAndRedo)
         };
         int undos = 0, redos = 0;
         qsizetype mostSnapshotBytes = 0;
+        std::size_t mostSnapshots = 0;
         for (int step = 0; step < 300; ++step) {
             const unsigned pick = random() % 100;
             if (pick < 62 || step < 70) {  // enough strokes first for a few snapshots
@@ -306,23 +307,113 @@ TEST_F(InkLayerTest, SnapshotsAndReplayGiveTheFullRedrawAfterRandomUndoAndRedo)
                 << "step " << step << " at scale " << scale << " after " << undos << " undos, " << redos
                 << " redos";
             mostSnapshotBytes = std::max(mostSnapshotBytes, subject.snapshotBytes());
+            mostSnapshots = std::max(mostSnapshots, subject.snapshotCount());
         }
         EXPECT_GT(undos, 100);
         EXPECT_GT(redos, 20);
-        EXPECT_GE(mostSnapshotBytes, 4 * size.width() * size.height() * 4) << "too few snapshots to test";
-        EXPECT_LE(mostSnapshotBytes, policy.budgetBytes);
+        EXPECT_GE(mostSnapshots, 4u) << "too few snapshots to test";
+        // Tiles not yet packed may add up to one raster, the raster of the
+        // newest wipe another.
+        EXPECT_LE(mostSnapshotBytes, policy.budgetBytes + 2 * qsizetype{size.width()} * size.height() * 4);
     }
 }
 
 TEST_F(InkLayerTest, SnapshotsStayWithinTheirBudgetAtFourK)
 {
-    // A 3840 x 2160 interior: each snapshot takes about 32 MiB.
-    layer.setGeometry(QSize(3840, 2160), 3.9, 1.0);
+    // A 3840 x 2160 interior: a whole raster takes about 32 MiB.
+    const QSize size(3840, 2160);
+    layer.setGeometry(size, 3.9, 1.0);
     const ui::SnapshotPolicy& policy = layer.snapshotPolicy();
-    for (int i = 0; i < static_cast<int>(policy.from + 8 * policy.every); ++i)
-        stroke({at(i % 900, 100), at(i % 900 + 50, 300)}, kRed, 2);
-    EXPECT_GT(layer.snapshotBytes(), 0);
+    for (int i = 0; i < static_cast<int>(policy.from + 40 * policy.every); ++i)
+        stroke({at(i % 900, 100 + i % 400), at(i % 900 + 50, 300 + i % 300)}, kRed, 2 + i % 5);
+    EXPECT_GT(layer.snapshotCount(), 1u);
+    // Tiles not yet packed may add up to one raster; packed, the budget holds.
+    EXPECT_LE(layer.snapshotBytes(), policy.budgetBytes + qsizetype{size.width()} * size.height() * 4);
+    layer.packAllTiles();
     EXPECT_LE(layer.snapshotBytes(), policy.budgetBytes);
+}
+
+// Every step of a long history undone one by one and redone, through
+// snapshots taken as ink is drawn, over pixels that undo brought back, by a
+// full redraw and by redo, whose tiles are shared, blank, packed or still
+// raw; at sizes whose edges cut tiles short, with a budget that holds every
+// snapshot and with one that drops the oldest.
+struct TiledCase {
+    qreal dpr;
+    qsizetype budgetBytes;
+};
+
+TEST_F(InkLayerTest, EachUndoAndRedoThroughTiledSnapshotsGivesThatStepsPictureExactly)
+{
+    for (const TiledCase c : {TiledCase{1.0, qsizetype{64} << 20}, TiledCase{1.5, qsizetype{256} << 10}}) {
+        pen::InkSheet ink;
+        const ui::SnapshotPolicy policy{.from = 8, .every = 8, .budgetBytes = c.budgetBytes};
+        ui::InkLayer subject(ink, policy);
+        subject.setGeometry(kInterior, 1.0, c.dpr);
+        const auto picture = [&] { return render(subject, white(kInterior, c.dpr)); };
+        std::mt19937 random(static_cast<unsigned>(c.dpr * 10));
+        std::vector<QImage> steps{picture()};  // the picture after each number of actions
+        const auto drawSome = [&](int count) {
+            for (int n = 0; n < count; ++n) {
+                const unsigned pick = random() % 20;
+                // Mostly short strokes in one part, so that most tiles stay shared.
+                InkPoint from = at(20 + random() % (pick < 16 ? 300 : 960), 10 + random() % 600);
+                if (pick == 19 && n > 40) {
+                    ink.wipe();
+                } else if (pick >= 16) {
+                    ink.setStrokeWidth(15 + 10 * static_cast<int>(pick % 2));
+                    ink.eraseSegment(from, at(20 + random() % 960, 10 + random() % 600));
+                    ink.endAction();
+                } else {
+                    ink.setStrokeWidth(pick % 2 == 0 ? 3 : 6);
+                    for (int k = 0; k < 4; ++k) {
+                        const InkPoint to{from.x + static_cast<scene::Twips>(random() % 900) - 450,
+                                          from.y + static_cast<scene::Twips>(random() % 900) - 450};
+                        ink.drawSegment(from, to, pick % 3 == 0 ? kBlue : kRed);
+                        from = to;
+                    }
+                    ink.endAction();
+                }
+                if (ink.actionCount() == steps.size()) steps.push_back(picture());
+            }
+        };
+        const auto undoTo = [&](std::size_t level) {
+            while (ink.actionCount() > level) {
+                ASSERT_TRUE(ink.undo());
+                ASSERT_TRUE(picture() == steps[ink.actionCount()])
+                    << "undo to step " << ink.actionCount() << " at DPR " << c.dpr;
+            }
+        };
+
+        const auto redoAll = [&] {
+            while (ink.canRedo()) {
+                ASSERT_TRUE(ink.redo());
+                ASSERT_TRUE(picture() == steps[ink.actionCount()])
+                    << "redo to step " << ink.actionCount() << " at DPR " << c.dpr;
+            }
+        };
+
+        drawSome(150);
+        ASSERT_GT(steps.size(), 100u);
+        ASSERT_GT(subject.snapshotCount(), 3u);
+        if (c.budgetBytes > qsizetype{1} << 20) {
+            // Shared and packed, the snapshots take a fraction of whole copies.
+            const auto raster =
+                static_cast<qsizetype>(kInterior.width() * kInterior.height() * 4 * c.dpr * c.dpr);
+            EXPECT_LT(subject.snapshotBytes(), static_cast<qsizetype>(subject.snapshotCount()) * raster / 8);
+        }
+        // New snapshots over pixels that undo brought back.
+        undoTo(steps.size() - 37);
+        steps.resize(ink.actionCount() + 1);
+        drawSome(60);
+        // Snapshots taken by a full redraw and by redo.
+        undoTo(steps.size() - 45);
+        subject.setGeometry(kInterior, 1.0, 2.0);
+        subject.setGeometry(kInterior, 1.0, c.dpr);
+        redoAll();
+        undoTo(0);
+        redoAll();
+    }
 }
 
 TEST_F(InkLayerTest, InkSurvivesAChangeOfScaleOnTheSameScenePoint)

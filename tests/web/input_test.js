@@ -31,8 +31,10 @@ const INK_Y = [590, 610, 630, 650];
 const INK_X = [300, 420];
 
 async function main() {
+  // Touch radii and pen contacts go through the DevTools protocol: Chromium only.
   const { browser, page } = await openPage(htmlFile, { width: 1024, height: 687 });
-  const cdp = await page.context().newCDPSession(page);
+  const raw = page.engine.raw;
+  const cdp = await raw.context().newCDPSession(raw);
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   const finger = (id, x, y, r) => ({ id, x, y, radiusX: r || FINGER, radiusY: r || FINGER });
   const pen = (type, x, y, buttons) => cdp.send('Input.dispatchMouseEvent', {
