@@ -109,6 +109,9 @@ var PageWait = (function () {
     isQueued: isQueued,
     ticks: function () { return Math.floor(performance.now()) >>> 0; },
     hasEvent: function () { return queue.length > 0; },
+    // Whether the core sleeps with nothing queued: it has handled every
+    // event so far and painted what they changed (the tests wait for this).
+    idle: function () { return queue.length === 0 && sleeping !== null; },
     nextEvent: nextEvent,
     eventText: function () { return takenText; },
     wait: wait,
