@@ -8,9 +8,10 @@
 const fs = require('fs');
 const path = require('path');
 
-const declared = fs.readFileSync(path.join(__dirname, 'web/globals.d.ts'), 'utf8')
+// The names a declarations file gives, as ESLint's read-only globals.
+const declaredIn = (file) => Object.fromEntries(fs.readFileSync(path.join(__dirname, file), 'utf8')
   .match(/^declare (?:var|function) \w+/gm)
-  .map((d) => d.split(' ')[2]);
+  .map((d) => [d.split(' ')[2], 'readonly']));
 
 module.exports = {
   root: true,
@@ -23,7 +24,7 @@ module.exports = {
       excludedFiles: ['web/generate_bridge.js', 'web/embed_artwork.js', 'web/serve.js', 'web/finish_page.js',
         'web/sw.js'],
       env: { browser: true },
-      globals: Object.fromEntries(declared.map((name) => [name, 'readonly'])),
+      globals: declaredIn('web/globals.d.ts'),
     },
     {
       files: ['.eslintrc.js', 'web/generate_bridge.js', 'web/embed_artwork.js', 'web/serve.js', 'web/finish_page.js'],
@@ -38,7 +39,7 @@ module.exports = {
       // The tests run in node and hand functions to the page, which run there.
       files: ['tests/web/*.js', 'bench/web/*.js'],
       env: { node: true, browser: true },
-      globals: { Module: 'readonly' },
+      globals: Object.assign(declaredIn('web/globals.d.ts'), declaredIn('tests/web/page_globals.d.ts')),
     },
   ],
 };

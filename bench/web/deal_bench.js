@@ -11,18 +11,13 @@
 //   node deal_bench.js <ichiji.html> [speeds, default 1,10]
 'use strict';
 const fs = require('fs');
-const path = require('path');
 const zlib = require('zlib');
-const { openPage } = require(path.join(__dirname, '../../tests/web/browser'));
+const { openPage } = require('../../tests/web/browser');
+const { waitForEnabled, placedCentre } = require('../../tests/web/support');
 
 const [htmlFile, speedList = '1,10'] = process.argv.slice(2);
 const GOALS = { ratio: { 1: 1.02, 10: 1.005 }, busy: { 1: 0.15, 10: 0.05 }, firstPaintMs: 300 };
 
-function centre(l, t, w, h) { return [Math.floor((l + w / 2) / 15), Math.floor((t + h / 2) / 15)]; }
-const START = centre(5520, 120, 1335, 495);
-const THREE = centre(7320, 120, 1215, 495);
-const FIVE = centre(10320, 120, 1215, 495);
-const NEXT = centre(9480, 200, 495, 420);
 
 // Runs in the page: wraps the core's wait to note every pause.
 function record() {
@@ -66,14 +61,12 @@ async function deal(page, cdp, which) {
   await page.evaluate(() => { window.benchLog.pauses = []; window.benchLog.stretches = []; });
   const before = await metrics();
   const wallStart = Date.now();
-  await page.mouse.click(...(which === 'three' ? THREE : FIVE));
+  await page.mouse.click(...(await placedCentre(page, which === 'three' ? 'Command3' : 'Command4')));
   if (which === 'three') {
-    await page.waitForFunction(() => !document.querySelector('[data-name="Command6"]').disabled,
-      null, { timeout: 120000, polling: 50 });
-    await page.mouse.click(...NEXT);
+    await waitForEnabled(page, 'Command6', true, 120000);
+    await page.mouse.click(...(await placedCentre(page, 'Command6')));
   }
-  await page.waitForFunction(() => !document.querySelector('[data-name="Command1"]').disabled,
-    null, { timeout: 120000, polling: 50 });
+  await waitForEnabled(page, 'Command1', true, 120000);
   const after = await metrics();
   const wall = (Date.now() - wallStart) / 1000;
   const log = await page.evaluate(() => { window.benchClose(); return window.benchLog; });
@@ -97,17 +90,17 @@ async function main() {
   try {
     const firstPaint = await page.evaluate(() => Module.front.stats.firstPaint);
     console.log(`page open to first painted title screen: ${firstPaint.toFixed(0)} ms (goal ${GOALS.firstPaintMs})`);
-    const cdp = await page.context().newCDPSession(page);
+    const cdp = await page.engine.raw.context().newCDPSession(page.engine.raw);
     await cdp.send('Performance.enable');
     await page.evaluate(record);
-    await page.mouse.click(...START);
+    await page.mouse.click(...(await placedCentre(page, 'Command1')));
     for (const speed of speedList.split(',')) {
-      await page.mouse.click(903, 31);
+      await page.mouse.click(...(await placedCentre(page, 'Combo1')));  // the speed box's edit
       await page.keyboard.press('Control+A');
       await page.keyboard.type(speed);
       await page.mouse.click(600, 640);
       for (const which of ['three', 'five']) {
-        await page.mouse.click(...START);
+        await page.mouse.click(...(await placedCentre(page, 'Command1')));
         const r = await deal(page, cdp, which);
         const ratioGoal = GOALS.ratio[speed] ? ` (goal ${GOALS.ratio[speed]})` : '';
         const busyGoal = GOALS.busy[speed] ? ` (goal ${GOALS.busy[speed]})` : '';
@@ -118,12 +111,12 @@ async function main() {
     }
     // Input during a slow deal ("50": half a second a frame) reaches its
     // handler as soon as it is queued, not at the next frame.
-    await page.mouse.click(903, 31);
+    await page.mouse.click(...(await placedCentre(page, 'Combo1')));
     await page.keyboard.press('Control+A');
     await page.keyboard.type('50');
     await page.mouse.click(600, 640);
-    await page.mouse.click(...START);
-    await page.mouse.click(...THREE);
+    await page.mouse.click(...(await placedCentre(page, 'Command1')));
+    await page.mouse.click(...(await placedCentre(page, 'Command3')));
     await page.waitForTimeout(500);
     await page.evaluate(() => { Module.front.stats.eventWaits = []; });
     for (let i = 0; i < 40; ++i) {

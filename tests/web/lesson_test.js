@@ -9,7 +9,7 @@
 const fs = require('fs');
 const path = require('path');
 const { openPage } = require('./browser');
-const { loadLayout, checks, screenshot, settled } = require('./support');
+const { loadLayout, checks, screenshot, settled, enabled, waitForEnabled } = require('./support');
 
 const [htmlFile, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
@@ -49,10 +49,9 @@ const next = () => clickControl('Command6');
 const correspondence = () => clickControl('Command7');
 const initialScreen = () => clickControl('Command5');
 const numberLine3 = () => clickControl('Check1');
-// Whether Start takes input: it does not while a deal runs.
-const startEnabled = () => page.evaluate(() => !document.querySelector('[data-name="Command1"]').disabled);
-const waitForDealEnd = () => page.waitForFunction(() => !document.querySelector('[data-name="Command1"]').disabled,
-  null, { timeout: 60000 });
+// Start takes no input while a deal runs.
+const startEnabled = () => enabled(page, 'Command1');
+const waitForDealEnd = () => waitForEnabled(page, 'Command1', true, 60000);
 
 async function setSpeed(text) {
   // The speed box's edit, left of its arrow.

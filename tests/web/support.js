@@ -87,6 +87,30 @@ function settled(page) {
   }), null, { timeout: 10000 });
 }
 
+// Whether the control `label` takes input (false while the lesson disables it).
+function enabled(page, label) {
+  return page.evaluate((n) => {
+    const e = /** @type {HTMLButtonElement} */ (document.querySelector(`[data-name="${n}"]`));
+    return !e.disabled;
+  }, label);
+}
+// Waits until the control `label` takes input, or (`on` false) does not.
+function waitForEnabled(page, label, on, timeout) {
+  return page.waitForFunction(([n, want]) => {
+    const e = /** @type {HTMLButtonElement} */ (document.querySelector(`[data-name="${n}"]`));
+    return e.disabled !== want;
+  }, [label, on !== false], { timeout: timeout || 10000 });
+}
+
+// The centre of the control `label` where the page placed it, in window
+// pixels (for runs without the build's catalogue, such as the benchmarks).
+function placedCentre(page, label) {
+  return page.evaluate((n) => {
+    const r = document.querySelector(`[data-name="${n}"]`).getBoundingClientRect();
+    return [Math.floor(r.left + r.width / 2), Math.floor(r.top + r.height / 2)];
+  }, label);
+}
+
 // The name of the control that has the focus ('body' when none has).
 function focused(page) {
   return page.evaluate(() => {
@@ -97,4 +121,4 @@ function focused(page) {
   });
 }
 
-module.exports = { loadLayout, checks, screenshot, settled, focused };
+module.exports = { loadLayout, checks, screenshot, settled, enabled, waitForEnabled, placedCentre, focused };
