@@ -24,10 +24,6 @@
   // A wait that is already due still yields to the browser this often, so
   // that the page paints and stays responsive during a late deal.
   var YIELD_EVERY_MS = 16;
-  // Timers fire a little late: wake this early and finish on message turns
-  // (a timer alone ends frames a millisecond late, message turns alone keep
-  // the page busy).
-  var TIMER_LEAD_MS = 0.5;
 
   var M = Module;
   var queue = [];
@@ -52,13 +48,6 @@
   // its handler ran (the last thousand events), and when the page first
   // painted.
   var stats = { eventWaits: [] };
-  var channel = new MessageChannel();
-  var channelWake = null;
-  channel.port1.onmessage = function () {
-    var f = channelWake;
-    channelWake = null;
-    if (f) f();
-  };
 
   function scratch() { return M['_ichiji_scratch'](); }
   function str(ptr) { return UTF8ToString(ptr); }
@@ -79,8 +68,7 @@
   function wakeNow() {
     var s = sleeping;
     sleeping = null;
-    clearTimeout(s.timer);
-    channelWake = null;
+    if (s.cancel) s.cancel();  // the precise wait (precise_wait.js)
     // Resumes the core from a fresh microtask, never from inside a listener.
     Promise.resolve().then(function () { resume(s); });
   }
@@ -106,26 +94,15 @@
     // or an event is queued.
     wait: function (wakeAt, wakeUp) {
       var now = performance.now();
-      var s = { wakeUp: wakeUp, timer: 0 };
+      var s = { wakeUp: wakeUp, cancel: null };
       if (wakeAt < 0) { sleeping = s; return; }
       var left = ((wakeAt - (Math.floor(now) >>> 0)) | 0);
       var due = Math.floor(now) + left;
       if (due <= now && now - lastYield < YIELD_EVERY_MS) { wakeUp(); return; }
       sleeping = s;
-      var turn = function () {
-        channelWake = check;
-        channel.port2.postMessage(0);
-      };
-      // Runs from a timer or a message turn, never from inside the core.
-      var check = function () {
-        if (sleeping !== s) return;
-        var t = performance.now();
-        if (t >= due) { sleeping = null; resume(s); return; }
-        if (due - t > TIMER_LEAD_MS + 1) s.timer = setTimeout(check, due - t - TIMER_LEAD_MS);
-        else turn();
-      };
-      // A wait that is already due still goes round the browser's loop once.
-      if (due <= now) turn(); else check();
+      // Wakes from a timer or a message turn, never from inside the core
+      // (precise_wait.js).
+      s.cancel = ICHIJI_PRECISE_WAIT.at(due, function () { sleeping = null; resume(s); });
     },
     ended: function () {
       ended = true;

@@ -7,12 +7,13 @@ const { chromium } = require('playwright-core');
 
 const CHROMIUM = process.env.ICHIJI_CHROMIUM || '/usr/bin/chromium';
 
-async function openPage(htmlFile, viewport) {
+async function openPage(htmlFile, viewport, options) {
+  const deviceScaleFactor = (options && options.deviceScaleFactor) || 1;
   const browser = await chromium.launch({
     executablePath: CHROMIUM,
     args: ['--no-sandbox', '--font-render-hinting=none'].concat(process.env.ICHIJI_BROWSER_ARGS ? process.env.ICHIJI_BROWSER_ARGS.split(' ') : []),
   });
-  const page = await browser.newPage({ viewport, deviceScaleFactor: 1, hasTouch: true });
+  const page = await browser.newPage({ viewport, deviceScaleFactor, hasTouch: true });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
