@@ -18,6 +18,7 @@
 #include "lesson/lesson.h"
 #include "view/artwork_catalogue.h"
 #include "view/device_map.h"
+#include "view/moving_picture.h"
 #include "view/object_geometry.h"
 #include "view/paint_geometry.h"
 #include "view/viewport.h"
@@ -42,6 +43,9 @@ void ichiji_ink_segment(double x1, double y1, double x2, double y2, int width, i
                         int roundCap);
 void ichiji_ink_clear();
 void ichiji_cursor_changed();
+// Shows a picture-area image in its own layer where it stands, or hides the
+// layer (id below zero).
+void ichiji_float(int id);
 // Milliseconds of the page's clock (web_platform.cpp).
 std::uint32_t ichiji_ticks();
 // Takes the oldest queued input event: returns its type (0 when none) and
@@ -167,8 +171,9 @@ public:
         };
         if (c == scene::Container::Gamen) {
             // The eraser's cursor is drawn apart, as its ring above the ink.
+            // So is the picture in its own layer.
             for (const scene::Object* o : lesson_.scene.paintOrder()) {
-                if (o != &lesson_.scene.shape3) consider(*o);
+                if (o != &lesson_.scene.shape3 && o != moving_.floating()) consider(*o);
             }
         } else {
             for (const scene::Object* o : formScene_) consider(*o);
@@ -190,10 +195,16 @@ public:
             return;
         }
         const int container = o.container() == scene::Container::Gamen ? 1 : 0;
-        for (const scene::Rect& r : {before, o.paintBounds()}) {
-            const view::IntRect d = mapOf(o).repaintBox(r);
-            ichiji_dirty(container, d.left, d.top, d.width, d.height);
+        view::MovingPicture::Step step;
+        if (container == 1) {
+            // A gliding picture moves as its own layer and repaints nothing.
+            step = moving_.changed(lesson_.scene.paintOrder(), o, what, before, mapOf(o));
+            if (step.sunk != nullptr) dirty(container, mapOf(o).repaintBox(step.sunk->paintBounds()));
+            if (step.layerChanged)
+                ichiji_float(moving_.floating() != nullptr ? idOf(*moving_.floating()) : -1);
         }
+        if (step.repaintBefore) dirty(container, mapOf(o).repaintBox(before));
+        if (step.repaintAfter) dirty(container, mapOf(o).repaintBox(o.paintBounds()));
     }
 
     void segmentAdded(const pen::InkAction& action) override
@@ -212,6 +223,11 @@ public:
     }
 
 private:
+    static void dirty(int container, const view::IntRect& d)
+    {
+        ichiji_dirty(container, d.left, d.top, d.width, d.height);
+    }
+
     // Fits the design into the client area exactly as the desktop window does.
     void layout()
     {
@@ -222,6 +238,7 @@ private:
         const double scale = viewport_.scale();
         border_ = view::pictureBorderPixels(scale);
         gamenRect_ = viewport_.toWholePixels(lesson_.scene.gamen.box());
+        moving_.drop();
         ichiji_relayout();
         inkReset();
     }
@@ -292,6 +309,7 @@ private:
     std::unordered_map<const scene::Object*, int> ids_;
     // The window's scene objects, in the order they were made.
     std::vector<const scene::Object*> formScene_;
+    view::MovingPicture moving_;
     view::Viewport viewport_;
     view::IntRect gamenRect_;
     double dpr_ = 1;

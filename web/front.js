@@ -43,6 +43,8 @@
   var frame = [0, 0, 0, 0, 2];  // picture area: left, top, width, height, border
   var root, formCanvas, formCtx, gamenDiv, frameCanvas, picCanvas, picCtx, inkCanvas, inkCtx;
   var cursorCanvas, cursorCtx, cursorDirty = false;
+  var mover = null;    // the gliding picture's layer (moving_layer.js)
+  var strips = null;   // the picture area's border (border_strips.js)
   var combo = null;    // the speed box's parts
   // Figures for the benchmarks: how long input waited in the queue before
   // its handler ran (the last thousand events), and when the page first
@@ -114,9 +116,12 @@
     relayout: function () { relayout(); },
     paint: function () { if (built) paintDirty(); },
     cursorChanged: function () { cursorDirty = true; },
+    // The picture in its own layer (moving_layer.js); id < 0 hides it.
+    float: function (id) { if (built) floatPicture(id); },
     inkSegment: function (x1, y1, x2, y2, width, color, erase, roundCap) {
       if (!inkCtx) return;
       var c = inkCtx;
+      if (inkCanvas.style.display) inkCanvas.style.display = '';  // shown while it holds ink
       c.globalCompositeOperation = erase ? 'destination-out' : 'source-over';
       c.strokeStyle = erase ? '#000' : css(color);
       c.lineWidth = width;
@@ -128,7 +133,10 @@
       c.stroke();
     },
     inkClear: function () {
-      if (inkCtx) inkCtx.clearRect(0, 0, inkCanvas.width, inkCanvas.height);
+      if (!inkCtx) return;
+      inkCtx.clearRect(0, 0, inkCanvas.width, inkCanvas.height);
+      // A canvas on the page costs every frame the page makes, even unchanged.
+      inkCanvas.style.display = 'none';
     },
     stats: stats
   };
@@ -151,10 +159,12 @@
     gamenDiv = el('div', 'gamen', root);
     gamenDiv.tabIndex = -1;
     frameCanvas = el('canvas', 'frame', gamenDiv);
+    strips = ICHIJI_BORDER_STRIPS.create(gamenDiv);
     picCanvas = el('canvas', 'picture', gamenDiv);
     // Opaque and handed to the display without waiting for the page's next
     // frame: a deal's frames cost the page far less this way.
     picCtx = picCanvas.getContext('2d', { alpha: false, desynchronized: true });
+    mover = ICHIJI_MOVING_LAYER.create(gamenDiv);
     inkCanvas = el('canvas', 'ink', gamenDiv);
     inkCtx = inkCanvas.getContext('2d');
     cursorCanvas = el('canvas', 'cursor', gamenDiv);
@@ -326,6 +336,7 @@
       canvas.style.left = canvas.style.top = b + 'px';
       sizeCanvas(canvas, frame[2] - 2 * b, frame[3] - 2 * b);
     });
+    mover.place(b, b, frame[2] - 2 * b, frame[3] - 2 * b, dpr);
     cursorDirty = true;
     paintFrame();
     for (var id = 0; id < els.length; ++id) { place(id); sync(id, -1); }
@@ -389,22 +400,24 @@
   // --- painting: only what changed ---
   // The sunken border in the core's bands, in window pixels scaled to the device.
   function paintFrame() {
-    var c = frameCanvas.getContext('2d');
     var count = M['_ichiji_border_bands'](scratch());
     var bands = Array.prototype.slice.call(ints(4 * count));
     var w = frame[2], h = frame[3];
-    c.setTransform(dpr, 0, 0, dpr, 0, 0);
-    c.clearRect(0, 0, w, h);
-    for (var i = 0; i < count; ++i) {
-      var from = bands[4 * i], bw = bands[4 * i + 1];
-      var rw = w - 2 * from, rh = h - 2 * from;
-      c.fillStyle = css(bands[4 * i + 2]);
-      c.fillRect(from, from, rw, bw);
-      c.fillRect(from, from, bw, rh);
-      c.fillStyle = css(bands[4 * i + 3]);
-      c.fillRect(from + bw, from + rh - bw, rw - bw, bw);
-      c.fillRect(from + rw - bw, from + bw, bw, rh - bw);
-    }
+    // The frame canvas keeps its size and takes the pointer; four strips
+    // along its edges paint the border (border_strips.js).
+    frameCanvas.width = frameCanvas.height = 0;
+    strips.place(w, h, frame[4], dpr).forEach(function (c) {
+      for (var i = 0; i < count; ++i) {
+        var from = bands[4 * i], bw = bands[4 * i + 1];
+        var rw = w - 2 * from, rh = h - 2 * from;
+        c.fillStyle = css(bands[4 * i + 2]);
+        c.fillRect(from, from, rw, bw);
+        c.fillRect(from, from, bw, rh);
+        c.fillStyle = css(bands[4 * i + 3]);
+        c.fillRect(from + bw, from + rh - bw, rw - bw, bw);
+        c.fillRect(from + rw - bw, from + bw, bw, rh - bw);
+      }
+    });
   }
 
   function merged(rects) {
@@ -431,7 +444,9 @@
   function paintCursor() {
     cursorDirty = false;
     cursorCtx.clearRect(0, 0, cursorCanvas.width, cursorCanvas.height);
-    if (M['_ichiji_eraser_ring'](scratch()) !== 1) return;
+    var ringShown = M['_ichiji_eraser_ring'](scratch()) === 1;
+    cursorCanvas.style.display = ringShown ? '' : 'none';  // no canvas on the page without a ring
+    if (!ringShown) return;
     var g = doubles(5);
     var ring = function (inset, width, color) {
       var r = g[2] / 2 - inset - width / 2;
@@ -509,6 +524,14 @@
       ctx.fillText(caption, g[0], g[1] + (isFinite(ascent) ? Math.round(ascent) : 0));
       ctx.restore();
     }
+  }
+
+  function floatPicture(id) {
+    if (id < 0) { mover.hide(); return; }
+    M['_ichiji_geometry'](id, scratch());
+    var g = doubles(4);
+    var pic = picture(str(M['_ichiji_picture'](id)), g[2], g[3]);
+    if (pic) mover.show(pic, g[0], g[1]); else mover.hide();
   }
 
   // A picture rendered once per device size, opaque on white as on the desktop.
