@@ -37,12 +37,14 @@ case "$mode" in
     exec node web/serve.js "$page" "${PORT:-8080}" ;;
   --bench)
     (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
+    node bench/web/wait_bench.js
     node bench/web/deal_bench.js "$page" "${SPEEDS:-1,10}" ;;
   --test)
     ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
     (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
     node tests/web/lesson_test.js "$page" build-web/shots
     node tests/web/controls_test.js "$page"
+    node tests/web/layer_test.js "$page"
     # Parity with the desktop, when its build and an X server are at hand.
     desktop=build-test/app/ichiji
     if [ -x "$desktop" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then

@@ -67,6 +67,11 @@ enum EventType {
     kRedo = 8,
 };
 
+// Device pixels of the picture area above which a gliding picture moves as
+// its own layer: below, handing the changed canvas to the display costs the
+// browser less than the page frame that moves a layer (measured in Chromium).
+constexpr double kLayeredAbovePixels = 2.5e6;
+
 int cssColor(scene::Color c)
 {
     return (scene::redOf(c) << 16) | (scene::greenOf(c) << 8) | scene::blueOf(c);
@@ -196,7 +201,7 @@ public:
         }
         const int container = o.container() == scene::Container::Gamen ? 1 : 0;
         view::MovingPicture::Step step;
-        if (container == 1) {
+        if (container == 1 && layered_) {
             // A gliding picture moves as its own layer and repaints nothing.
             step = moving_.changed(lesson_.scene.paintOrder(), o, what, before, mapOf(o));
             if (step.sunk != nullptr) dirty(container, mapOf(o).repaintBox(step.sunk->paintBounds()));
@@ -239,6 +244,7 @@ private:
         border_ = view::pictureBorderPixels(scale);
         gamenRect_ = viewport_.toWholePixels(lesson_.scene.gamen.box());
         moving_.drop();
+        layered_ = gamenRect_.width * gamenRect_.height * dpr_ * dpr_ > kLayeredAbovePixels;
         ichiji_relayout();
         inkReset();
     }
@@ -310,6 +316,7 @@ private:
     // The window's scene objects, in the order they were made.
     std::vector<const scene::Object*> formScene_;
     view::MovingPicture moving_;
+    bool layered_ = false;
     view::Viewport viewport_;
     view::IntRect gamenRect_;
     double dpr_ = 1;

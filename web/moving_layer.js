@@ -40,10 +40,14 @@ var ICHIJI_MOVING_LAYER = (function () {
       // at device pixel x, y of the interior.
       show: function (picture, x, y) {
         if (picture !== source) {
-          canvas.width = picture.width;
-          canvas.height = picture.height;
-          canvas.style.width = picture.width / dpr + 'px';
-          canvas.style.height = picture.height / dpr + 'px';
+          // Whole CSS pixels a side, or the browser scales the layer to
+          // them: the picture keeps its device pixels, the rest stays clear.
+          var cssW = Math.ceil(picture.width / dpr), cssH = Math.ceil(picture.height / dpr);
+          canvas.width = Math.round(cssW * dpr);
+          canvas.height = Math.round(cssH * dpr);
+          canvas.style.width = cssW + 'px';
+          canvas.style.height = cssH + 'px';
+          ctx.clearRect(0, 0, canvas.width, canvas.height);
           ctx.drawImage(picture, 0, 0);
           source = picture;
         }

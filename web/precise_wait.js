@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: MIT
 // A wait that ends close to a deadline on the page's clock without keeping
-// the page busy: a timer set a little early, then message turns for the
-// rest. Used by the front end between frames, and by the benchmarks' floor
-// page so that both wake up alike. Kept to ES2017.
+// the page busy. Used by the front end between frames, and by the
+// benchmarks' floor page so that both wake up alike. Kept to ES2017.
+//
+// Browsers run a timer whole milliseconds after it was set (the fraction of
+// its delay is dropped) and then a little late. A wait therefore sets the
+// timer that lands just after the deadline when that is close enough, and
+// otherwise one that lands just before it and finishes on message turns,
+// which keep the page busy: these are short and rare this way.
 var ICHIJI_PRECISE_WAIT = (function () {
   'use strict';
-  // Timers fire a little late: wake this early and finish on message turns
-  // (a timer alone ends frames a millisecond late, message turns alone keep
-  // the page busy).
-  var TIMER_LEAD_MS = 0.5;
+  // How late a frame may end: the tick counter still reads the deadline's
+  // millisecond, so the next frame's deadline does not move.
+  var LATE_BUDGET_MS = 0.5;
 
+  // How late timers fire after their whole milliseconds, learnt as they fire.
+  var timerLate = 0.15;
   var channel = new MessageChannel();
   var onTurn = null;
   channel.port1.onmessage = function () {
@@ -28,8 +34,18 @@ var ICHIJI_PRECISE_WAIT = (function () {
       if (!live) return;
       var t = performance.now();
       if (t >= due) { live = false; done(); return; }
-      if (due - t > TIMER_LEAD_MS + 1) timer = setTimeout(check, due - t - TIMER_LEAD_MS);
-      else turn();
+      var left = due - t;
+      var k = Math.ceil(left - timerLate);
+      if (k + timerLate - left > LATE_BUDGET_MS) --k;
+      if (k >= 1) {
+        timer = setTimeout(function () {
+          var late = Math.min(1, Math.max(0, performance.now() - t - k));
+          timerLate = Math.min(0.5, 0.9 * timerLate + 0.1 * late);
+          check();
+        }, k);
+      } else {
+        turn();
+      }
     };
     var turn = function () {
       onTurn = check;
