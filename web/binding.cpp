@@ -186,6 +186,24 @@ public:
         return out;
     }
 
+    // The union of the visible window scene objects' repaint boxes, in
+    // window pixels; empty when none shows.
+    view::IntRect formExtent() const
+    {
+        int l = 0, t = 0, r = 0, b = 0;
+        bool any = false;
+        for (const scene::Object* o : formScene_) {
+            if (!o->visible()) continue;
+            const view::IntRect d = viewport_.repaintBox(o->paintBounds());
+            l = any ? std::min(l, d.left) : d.left;
+            t = any ? std::min(t, d.top) : d.top;
+            r = any ? std::max(r, d.left + d.width) : d.left + d.width;
+            b = any ? std::max(b, d.top + d.height) : d.top + d.height;
+            any = true;
+        }
+        return {l, t, r - l, b - t};
+    }
+
     void objectChanged(const scene::Object& o, scene::Property what, const scene::Rect& before) override
     {
         const int id = idOf(o);
@@ -409,6 +427,16 @@ EMSCRIPTEN_KEEPALIVE int ichiji_tab_order(int* out, int max)
         ++n;
     }
     return std::min(n, max);
+}
+// Where the window's canvas must cover: left, top, width, height in window
+// pixels (the union of its visible scene objects' boxes).
+EMSCRIPTEN_KEEPALIVE void ichiji_form_extent(int* out)
+{
+    const view::IntRect r = page->formExtent();
+    out[0] = r.left;
+    out[1] = r.top;
+    out[2] = r.width;
+    out[3] = r.height;
 }
 // Scene objects to paint for a dirty box of a container, bottom to top.
 EMSCRIPTEN_KEEPALIVE int ichiji_paint_list(int container, int left, int top, int width, int height, int* out,

@@ -45,6 +45,7 @@
   var cursorCanvas, cursorCtx, cursorDirty = false;
   var mover = null;    // the gliding picture's layer (moving_layer.js)
   var strips = null;   // the picture area's border (border_strips.js)
+  var formBox = [0, 0, 0, 0];  // the window canvas's box in device pixels
   var combo = null;    // the speed box's parts
   // Figures for the benchmarks: how long input waited in the queue before
   // its handler ran (the last thousand events), and when the page first
@@ -420,6 +421,32 @@
     });
   }
 
+  // The window's canvas covers only its visible scene objects: a canvas on
+  // the page costs every frame the page makes, by its size. The window's
+  // colour shows around it.
+  function fitFormCanvas() {
+    M['_ichiji_form_extent'](scratch());
+    var e = ints(4);
+    var size = front.clientSize();
+    var l = Math.max(0, Math.floor(e[0] * dpr)), t = Math.max(0, Math.floor(e[1] * dpr));
+    var r = Math.max(l, Math.min(Math.ceil(size[0] * dpr), Math.ceil((e[0] + e[2]) * dpr)));
+    var b = Math.max(t, Math.min(Math.ceil(size[1] * dpr), Math.ceil((e[1] + e[3]) * dpr)));
+    if (e[2] <= 0 || e[3] <= 0) r = l, b = t;
+    M['_ichiji_colors'](0, scratch());
+    var back = ints(4)[1];
+    root.style.backgroundColor = back >= 0 ? css(back) : '#008000';
+    if (l === formBox[0] && t === formBox[1] && r - l === formCanvas.width && b - t === formCanvas.height) return;
+    formBox = [l, t];
+    formCanvas.width = r - l;
+    formCanvas.height = b - t;
+    formCanvas.style.left = l / dpr + 'px';
+    formCanvas.style.top = t / dpr + 'px';
+    formCanvas.style.width = (r - l) / dpr + 'px';
+    formCanvas.style.height = (b - t) / dpr + 'px';
+    formCtx.setTransform(1, 0, 0, 1, -l, -t);
+    dirtyRects[0] = [[l / dpr, t / dpr, (r - l) / dpr, (b - t) / dpr]];
+  }
+
   function merged(rects) {
     if (rects.length <= 8) return rects;
     var l = Infinity, t = Infinity, r = -Infinity, b = -Infinity;
@@ -431,6 +458,7 @@
   }
 
   function paintDirty() {
+    if (dirtyRects[0].length) fitFormCanvas();
     for (var c = 0; c < 2; ++c) {
       var rects = merged(dirtyRects[c]);
       dirtyRects[c] = [];
@@ -464,9 +492,11 @@
   function paintRect(container, r) {
     var ctx = container === 1 ? picCtx : formCtx;
     var canvas = container === 1 ? picCanvas : formCanvas;
-    var l = Math.max(0, Math.floor(r[0] * dpr)), t = Math.max(0, Math.floor(r[1] * dpr));
-    var rr = Math.min(canvas.width, Math.ceil((r[0] + r[2]) * dpr));
-    var rb = Math.min(canvas.height, Math.ceil((r[1] + r[3]) * dpr));
+    // The window's canvas starts where its box does (fitFormCanvas).
+    var ox = container === 1 ? 0 : formBox[0], oy = container === 1 ? 0 : formBox[1];
+    var l = Math.max(ox, Math.floor(r[0] * dpr)), t = Math.max(oy, Math.floor(r[1] * dpr));
+    var rr = Math.min(ox + canvas.width, Math.ceil((r[0] + r[2]) * dpr));
+    var rb = Math.min(oy + canvas.height, Math.ceil((r[1] + r[3]) * dpr));
     if (rr <= l || rb <= t) return;
     ctx.save();
     ctx.beginPath();
