@@ -421,30 +421,17 @@
     });
   }
 
-  // The window's canvas covers only its visible scene objects: a canvas on
-  // the page costs every frame the page makes, by its size. The window's
-  // colour shows around it.
+  // The window's canvas covers only its visible scene objects, the window's
+  // colour around it (window_canvas.js).
   function fitFormCanvas() {
-    M['_ichiji_form_extent'](scratch());
-    var e = ints(4);
-    var size = front.clientSize();
-    var l = Math.max(0, Math.floor(e[0] * dpr)), t = Math.max(0, Math.floor(e[1] * dpr));
-    var r = Math.max(l, Math.min(Math.ceil(size[0] * dpr), Math.ceil((e[0] + e[2]) * dpr)));
-    var b = Math.max(t, Math.min(Math.ceil(size[1] * dpr), Math.ceil((e[1] + e[3]) * dpr)));
-    if (e[2] <= 0 || e[3] <= 0) r = l, b = t;
     M['_ichiji_colors'](0, scratch());
     var back = ints(4)[1];
     root.style.backgroundColor = back >= 0 ? css(back) : '#008000';
-    if (l === formBox[0] && t === formBox[1] && r - l === formCanvas.width && b - t === formCanvas.height) return;
-    formBox = [l, t];
-    formCanvas.width = r - l;
-    formCanvas.height = b - t;
-    formCanvas.style.left = l / dpr + 'px';
-    formCanvas.style.top = t / dpr + 'px';
-    formCanvas.style.width = (r - l) / dpr + 'px';
-    formCanvas.style.height = (b - t) / dpr + 'px';
-    formCtx.setTransform(1, 0, 0, 1, -l, -t);
-    dirtyRects[0] = [[l / dpr, t / dpr, (r - l) / dpr, (b - t) / dpr]];
+    M['_ichiji_form_extent'](scratch());
+    var box = ICHIJI_WINDOW_CANVAS.fit(formCanvas, formCtx, ints(4), front.clientSize(), dpr, formBox);
+    if (!box) return;
+    formBox = box;
+    dirtyRects[0] = [[box[0] / dpr, box[1] / dpr, formCanvas.width / dpr, formCanvas.height / dpr]];
   }
 
   function merged(rects) {
