@@ -341,6 +341,7 @@ async function main() {
     await atSize(parseSize(SIZES[i]), i === 0 ? speeds : speeds.filter((s) => s === '1'), i === 0);
   }
   console.log('');
+  console.log('# GPU figures are CPU seconds: this Chromium\'s GPU process renders in software (SwiftShader).');
   for (const [name, value] of figures) console.log(`${name} = ${value}`);
 }
 
