@@ -19,6 +19,7 @@
 #include "view/artwork_catalogue.h"
 #include "view/device_map.h"
 #include "view/look.h"
+#include "view/moving_picture.h"
 #include "view/object_geometry.h"
 #include "view/paint_geometry.h"
 #include "view/viewport.h"
@@ -43,6 +44,9 @@ void ichiji_ink_segment(double x1, double y1, double x2, double y2, int width, i
                         int roundCap);
 void ichiji_ink_clear();
 void ichiji_cursor_changed();
+// Shows a picture-area image in its own layer where it stands, or hides the
+// layer (id below zero).
+void ichiji_float(int id);
 // Milliseconds of the page's clock (web_platform.cpp).
 std::uint32_t ichiji_ticks();
 // Takes the oldest queued input event: returns its type (0 when none) and
@@ -68,6 +72,11 @@ enum EventType {
     kUndo = 7,
     kRedo = 8,
 };
+
+// Device pixels of the picture area above which a gliding picture moves as
+// its own layer: below, handing the changed canvas to the display costs the
+// browser less than the page frame that moves a layer (measured in Chromium).
+constexpr double kLayeredAbovePixels = 2.5e6;
 
 int cssColor(scene::Color c)
 {
@@ -182,13 +191,32 @@ public:
         };
         if (c == scene::Container::Gamen) {
             // The eraser's cursor is drawn apart, as its ring above the ink.
+            // So is the picture in its own layer.
             for (const scene::Object* o : lesson_.scene.paintOrder()) {
-                if (o != &lesson_.scene.shape3) consider(*o);
+                if (o != &lesson_.scene.shape3 && o != moving_.floating()) consider(*o);
             }
         } else {
             for (const scene::Object* o : formScene_) consider(*o);
         }
         return out;
+    }
+
+    // The union of the visible window scene objects' repaint boxes, in
+    // window pixels; empty when none shows.
+    view::IntRect formExtent() const
+    {
+        int l = 0, t = 0, r = 0, b = 0;
+        bool any = false;
+        for (const scene::Object* o : formScene_) {
+            if (!o->visible()) continue;
+            const view::IntRect d = viewport_.repaintBox(o->paintBounds());
+            l = any ? std::min(l, d.left) : d.left;
+            t = any ? std::min(t, d.top) : d.top;
+            r = any ? std::max(r, d.left + d.width) : d.left + d.width;
+            b = any ? std::max(b, d.top + d.height) : d.top + d.height;
+            any = true;
+        }
+        return {l, t, r - l, b - t};
     }
 
     void objectChanged(const scene::Object& o, scene::Property what, const scene::Rect& before) override
@@ -205,10 +233,16 @@ public:
             return;
         }
         const int container = o.container() == scene::Container::Gamen ? 1 : 0;
-        for (const scene::Rect& r : {before, o.paintBounds()}) {
-            const view::IntRect d = mapOf(o).repaintBox(r);
-            ichiji_dirty(container, d.left, d.top, d.width, d.height);
+        view::MovingPicture::Step step;
+        if (container == 1 && layered_) {
+            // A gliding picture moves as its own layer and repaints nothing.
+            step = moving_.changed(lesson_.scene.paintOrder(), o, what, before, mapOf(o));
+            if (step.sunk != nullptr) dirty(container, mapOf(o).repaintBox(step.sunk->paintBounds()));
+            if (step.layerChanged)
+                ichiji_float(moving_.floating() != nullptr ? idOf(*moving_.floating()) : -1);
         }
+        if (step.repaintBefore) dirty(container, mapOf(o).repaintBox(before));
+        if (step.repaintAfter) dirty(container, mapOf(o).repaintBox(o.paintBounds()));
     }
 
     void segmentAdded(const pen::InkAction& action) override
@@ -227,6 +261,11 @@ public:
     }
 
 private:
+    static void dirty(int container, const view::IntRect& d)
+    {
+        ichiji_dirty(container, d.left, d.top, d.width, d.height);
+    }
+
     // Fits the design into the client area exactly as the desktop window does.
     void layout()
     {
@@ -237,6 +276,8 @@ private:
         const double scale = viewport_.scale();
         border_ = view::pictureBorderPixels(scale);
         gamenRect_ = viewport_.toWholePixels(lesson_.scene.gamen.box());
+        moving_.drop();
+        layered_ = gamenRect_.width * gamenRect_.height * dpr_ * dpr_ > kLayeredAbovePixels;
         ichiji_relayout();
         inkReset();
     }
@@ -311,6 +352,8 @@ private:
     std::unordered_map<const scene::Object*, int> ids_;
     // The window's scene objects, in the order they were made.
     std::vector<const scene::Object*> formScene_;
+    view::MovingPicture moving_;
+    bool layered_ = false;
     view::Viewport viewport_;
     view::IntRect gamenRect_;
     double dpr_ = 1;
@@ -403,6 +446,16 @@ EMSCRIPTEN_KEEPALIVE int ichiji_tab_order(int* out, int max)
         ++n;
     }
     return std::min(n, max);
+}
+// Where the window's canvas must cover: left, top, width, height in window
+// pixels (the union of its visible scene objects' boxes).
+EMSCRIPTEN_KEEPALIVE void ichiji_form_extent(int* out)
+{
+    const view::IntRect r = page->formExtent();
+    out[0] = r.left;
+    out[1] = r.top;
+    out[2] = r.width;
+    out[3] = r.height;
 }
 // Scene objects to paint for a dirty box of a container, bottom to top.
 EMSCRIPTEN_KEEPALIVE int ichiji_paint_list(int container, int left, int top, int width, int height, int* out,

@@ -36,10 +36,6 @@
   // A wait that is already due still yields to the browser this often, so
   // that the page paints and stays responsive during a late deal.
   var YIELD_EVERY_MS = 16;
-  // Timers fire a little late: wake this early and finish on message turns
-  // (a timer alone ends frames a millisecond late, message turns alone keep
-  // the page busy).
-  var TIMER_LEAD_MS = 0.5;
 
   var M = Module;
   var queue = [];
@@ -62,18 +58,14 @@
   var frame = [0, 0, 0, 0, 2];  // picture area: left, top, width, height, border
   var root, formCanvas, formCtx, gamenDiv, frameCanvas, picCanvas, picCtx, inkCanvas, inkCtx;
   var cursorCanvas, cursorCtx, cursorDirty = false;
+  var mover = null;    // the gliding picture's layer (moving_layer.js)
+  var strips = null;   // the picture area's border (border_strips.js)
+  var formBox = [0, 0, 0, 0];  // the window canvas's box in device pixels
   var combo = null;    // the speed box's parts
   // Figures for the benchmarks: how long input waited in the queue before
   // its handler ran (the last thousand events), and when the page first
   // painted.
   var stats = { eventWaits: [] };
-  var channel = new MessageChannel();
-  var channelWake = null;
-  channel.port1.onmessage = function () {
-    var f = channelWake;
-    channelWake = null;
-    if (f) f();
-  };
 
   function scratch() { return M['_ichiji_scratch'](); }
   function str(ptr) { return UTF8ToString(ptr); }
@@ -94,8 +86,7 @@
   function wakeNow() {
     var s = sleeping;
     sleeping = null;
-    clearTimeout(s.timer);
-    channelWake = null;
+    if (s.cancel) s.cancel();  // the precise wait (precise_wait.js)
     // Resumes the core from a fresh microtask, never from inside a listener.
     Promise.resolve().then(function () { resume(s); });
   }
@@ -135,26 +126,15 @@
       // After the end the core sleeps for good: nothing wakes it.
       if (ended) return;
       var now = performance.now();
-      var s = { wakeUp: wakeUp, timer: 0 };
+      var s = { wakeUp: wakeUp, cancel: null };
       if (wakeAt < 0) { sleeping = s; return; }
       var left = ((wakeAt - (Math.floor(now) >>> 0)) | 0);
       var due = Math.floor(now) + left;
       if (due <= now && now - lastYield < YIELD_EVERY_MS) { wakeUp(); return; }
       sleeping = s;
-      var turn = function () {
-        channelWake = check;
-        channel.port2.postMessage(0);
-      };
-      // Runs from a timer or a message turn, never from inside the core.
-      var check = function () {
-        if (sleeping !== s) return;
-        var t = performance.now();
-        if (t >= due) { sleeping = null; resume(s); return; }
-        if (due - t > TIMER_LEAD_MS + 1) s.timer = setTimeout(check, due - t - TIMER_LEAD_MS);
-        else turn();
-      };
-      // A wait that is already due still goes round the browser's loop once.
-      if (due <= now) turn(); else check();
+      // Wakes from a timer or a message turn, never from inside the core
+      // (precise_wait.js).
+      s.cancel = ICHIJI_PRECISE_WAIT.at(due, function () { sleeping = null; resume(s); });
     },
     ended: function () {
       ended = true;
@@ -166,9 +146,12 @@
     relayout: function () { relayout(); },
     paint: function () { if (built) paintDirty(); },
     cursorChanged: function () { cursorDirty = true; },
+    // The picture in its own layer (moving_layer.js); id < 0 hides it.
+    float: function (id) { if (built) floatPicture(id); },
     inkSegment: function (x1, y1, x2, y2, width, color, erase, roundCap) {
       if (!inkCtx) return;
       var c = inkCtx;
+      if (inkCanvas.style.display) inkCanvas.style.display = '';  // shown while it holds ink
       c.globalCompositeOperation = erase ? 'destination-out' : 'source-over';
       c.strokeStyle = erase ? '#000' : css(color);
       c.lineWidth = width;
@@ -180,7 +163,10 @@
       c.stroke();
     },
     inkClear: function () {
-      if (inkCtx) inkCtx.clearRect(0, 0, inkCanvas.width, inkCanvas.height);
+      if (!inkCtx) return;
+      inkCtx.clearRect(0, 0, inkCanvas.width, inkCanvas.height);
+      // A canvas on the page costs every frame the page makes, even unchanged.
+      inkCanvas.style.display = 'none';
     },
     stats: stats,
     // How many rendered pictures the page holds, for the tests of its memory.
@@ -209,10 +195,12 @@
     gamenDiv = el('div', 'gamen', root);
     gamenDiv.tabIndex = -1;
     frameCanvas = el('canvas', 'frame', gamenDiv);
+    strips = ICHIJI_BORDER_STRIPS.create(gamenDiv);
     picCanvas = el('canvas', 'picture', gamenDiv);
     // Opaque and handed to the display without waiting for the page's next
     // frame: a deal's frames cost the page far less this way.
     picCtx = picCanvas.getContext('2d', { alpha: false, desynchronized: true });
+    mover = ICHIJI_MOVING_LAYER.create(gamenDiv);
     inkCanvas = el('canvas', 'ink', gamenDiv);
     inkCtx = inkCanvas.getContext('2d');
     cursorCanvas = el('canvas', 'cursor', gamenDiv);
@@ -411,6 +399,7 @@
       canvas.style.left = canvas.style.top = b + 'px';
       sizeCanvas(canvas, frame[2] - 2 * b, frame[3] - 2 * b);
     });
+    mover.place(b, b, frame[2] - 2 * b, frame[3] - 2 * b, dpr);
     cursorDirty = true;
     placeFullScreenSwitch(size);
     // The repaint below keeps the pictures the new size still uses; the
@@ -481,22 +470,37 @@
   // --- painting: only what changed ---
   // The sunken border in the core's bands, in window pixels scaled to the device.
   function paintFrame() {
-    var c = frameCanvas.getContext('2d');
     var count = M['_ichiji_border_bands'](scratch());
     var bands = Array.prototype.slice.call(ints(4 * count));
     var w = frame[2], h = frame[3];
-    c.setTransform(dpr, 0, 0, dpr, 0, 0);
-    c.clearRect(0, 0, w, h);
-    for (var i = 0; i < count; ++i) {
-      var from = bands[4 * i], bw = bands[4 * i + 1];
-      var rw = w - 2 * from, rh = h - 2 * from;
-      c.fillStyle = css(bands[4 * i + 2]);
-      c.fillRect(from, from, rw, bw);
-      c.fillRect(from, from, bw, rh);
-      c.fillStyle = css(bands[4 * i + 3]);
-      c.fillRect(from + bw, from + rh - bw, rw - bw, bw);
-      c.fillRect(from + rw - bw, from + bw, bw, rh - bw);
-    }
+    // The frame canvas keeps its size and takes the pointer; four strips
+    // along its edges paint the border (border_strips.js).
+    frameCanvas.width = frameCanvas.height = 0;
+    strips.place(w, h, frame[4], dpr).forEach(function (c) {
+      for (var i = 0; i < count; ++i) {
+        var from = bands[4 * i], bw = bands[4 * i + 1];
+        var rw = w - 2 * from, rh = h - 2 * from;
+        c.fillStyle = css(bands[4 * i + 2]);
+        c.fillRect(from, from, rw, bw);
+        c.fillRect(from, from, bw, rh);
+        c.fillStyle = css(bands[4 * i + 3]);
+        c.fillRect(from + bw, from + rh - bw, rw - bw, bw);
+        c.fillRect(from + rw - bw, from + bw, bw, rh - bw);
+      }
+    });
+  }
+
+  // The window's canvas covers only its visible scene objects, the window's
+  // colour around it (window_canvas.js).
+  function fitFormCanvas() {
+    M['_ichiji_colors'](0, scratch());
+    var back = ints(4)[1];
+    root.style.backgroundColor = back >= 0 ? css(back) : '#008000';
+    M['_ichiji_form_extent'](scratch());
+    var box = ICHIJI_WINDOW_CANVAS.fit(formCanvas, formCtx, ints(4), front.clientSize(), dpr, formBox);
+    if (!box) return;
+    formBox = box;
+    dirtyRects[0] = [[box[0] / dpr, box[1] / dpr, formCanvas.width / dpr, formCanvas.height / dpr]];
   }
 
   function merged(rects) {
@@ -510,6 +514,7 @@
   }
 
   function paintDirty() {
+    if (dirtyRects[0].length) fitFormCanvas();
     for (var c = 0; c < 2; ++c) {
       var rects = merged(dirtyRects[c]);
       dirtyRects[c] = [];
@@ -523,7 +528,9 @@
   function paintCursor() {
     cursorDirty = false;
     cursorCtx.clearRect(0, 0, cursorCanvas.width, cursorCanvas.height);
-    if (M['_ichiji_eraser_ring'](scratch()) !== 1) return;
+    var ringShown = M['_ichiji_eraser_ring'](scratch()) === 1;
+    cursorCanvas.style.display = ringShown ? '' : 'none';  // no canvas on the page without a ring
+    if (!ringShown) return;
     var g = doubles(5);
     var ring = function (inset, width, color) {
       var r = g[2] / 2 - inset - width / 2;
@@ -541,9 +548,11 @@
   function paintRect(container, r) {
     var ctx = container === 1 ? picCtx : formCtx;
     var canvas = container === 1 ? picCanvas : formCanvas;
-    var l = Math.max(0, Math.floor(r[0] * dpr)), t = Math.max(0, Math.floor(r[1] * dpr));
-    var rr = Math.min(canvas.width, Math.ceil((r[0] + r[2]) * dpr));
-    var rb = Math.min(canvas.height, Math.ceil((r[1] + r[3]) * dpr));
+    // The window's canvas starts where its box does (fitFormCanvas).
+    var ox = container === 1 ? 0 : formBox[0], oy = container === 1 ? 0 : formBox[1];
+    var l = Math.max(ox, Math.floor(r[0] * dpr)), t = Math.max(oy, Math.floor(r[1] * dpr));
+    var rr = Math.min(ox + canvas.width, Math.ceil((r[0] + r[2]) * dpr));
+    var rb = Math.min(oy + canvas.height, Math.ceil((r[1] + r[3]) * dpr));
     if (rr <= l || rb <= t) return;
     ctx.save();
     ctx.beginPath();
@@ -601,6 +610,14 @@
       ctx.fillText(caption, g[0], g[1] + (isFinite(ascent) ? Math.round(ascent) : 0));
       ctx.restore();
     }
+  }
+
+  function floatPicture(id) {
+    if (id < 0) { mover.hide(); return; }
+    M['_ichiji_geometry'](id, scratch());
+    var g = doubles(4);
+    var pic = picture(str(M['_ichiji_picture'](id)), g[2], g[3]);
+    if (pic) mover.show(pic, g[0], g[1]); else mover.hide();
   }
 
   // A picture rendered once per device size, opaque on white as on the desktop.

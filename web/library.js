@@ -37,6 +37,9 @@ mergeInto(LibraryManager.library, {
   ichiji_ink_segment: function (x1, y1, x2, y2, width, color, erase, roundCap) {
     Module['front'].inkSegment(x1, y1, x2, y2, width, color, erase, roundCap);
   },
+  ichiji_float: function (id) {
+    Module['front'].float(id);
+  },
   ichiji_cursor_changed: function () {
     Module['front'].cursorChanged();
   },
