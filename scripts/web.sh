@@ -40,6 +40,7 @@ case "$mode" in
     exec node web/serve.js build-web/ichiji-web "${PORT:-8080}" ;;
   --bench)
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
+    node bench/web/wait_bench.js
     node bench/web/deal_bench.js "$page" "${SPEEDS:-1,10}" ;;
   --test)
     ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
@@ -59,6 +60,7 @@ case "$mode" in
     [ "$failed" = 0 ]
     node tests/web/page_test.js "$page" build-web/ichiji-web build-web/shots/page
     ICHIJI_ENGINE=chromium node tests/web/input_test.js "$page" build-web/shots/input
+    ICHIJI_ENGINE=chromium node tests/web/layer_test.js "$page"
     # Parity with the desktop, when its build and an X server are at hand.
     desktop=build-test/app/ichiji
     if [ -x "$desktop" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then

@@ -19,6 +19,7 @@
 #include "view/artwork_catalogue.h"
 #include "view/device_map.h"
 #include "view/look.h"
+#include "view/moving_picture.h"
 #include "view/object_geometry.h"
 #include "view/paint_geometry.h"
 #include "view/viewport.h"
@@ -28,6 +29,11 @@
 namespace {
 
 using web::bridge::Event;
+
+// Device pixels of the picture area above which a gliding picture moves as
+// its own layer: below, handing the changed canvas to the display costs the
+// browser less than the page frame that moves a layer (measured in Chromium).
+constexpr double kLayeredAbovePixels = 2.5e6;
 
 int cssColor(scene::Color c)
 {
@@ -144,13 +150,32 @@ public:
         };
         if (c == scene::Container::Gamen) {
             // The eraser's cursor is drawn apart, as its ring above the ink.
+            // So is the picture in its own layer.
             for (const scene::Object* o : lesson_.scene.paintOrder()) {
-                if (o != &lesson_.scene.shape3) consider(*o);
+                if (o != &lesson_.scene.shape3 && o != moving_.floating()) consider(*o);
             }
         } else {
             for (const scene::Object* o : formScene_) consider(*o);
         }
         return out;
+    }
+
+    // The union of the visible window scene objects' repaint boxes, in
+    // window pixels; empty when none shows.
+    view::IntRect formExtent() const
+    {
+        int l = 0, t = 0, r = 0, b = 0;
+        bool any = false;
+        for (const scene::Object* o : formScene_) {
+            if (!o->visible()) continue;
+            const view::IntRect d = viewport_.repaintBox(o->paintBounds());
+            l = any ? std::min(l, d.left) : d.left;
+            t = any ? std::min(t, d.top) : d.top;
+            r = any ? std::max(r, d.left + d.width) : d.left + d.width;
+            b = any ? std::max(b, d.top + d.height) : d.top + d.height;
+            any = true;
+        }
+        return {l, t, r - l, b - t};
     }
 
     void objectChanged(const scene::Object& o, scene::Property what, const scene::Rect& before) override
@@ -166,10 +191,16 @@ public:
             ichiji_cursor_changed();
             return;
         }
-        for (const scene::Rect& r : {before, o.paintBounds()}) {
-            const view::IntRect d = mapOf(o).repaintBox(r);
-            ichiji_dirty(o.container(), d.left, d.top, d.width, d.height);
+        view::MovingPicture::Step step;
+        if (o.container() == scene::Container::Gamen && layered_) {
+            // A gliding picture moves as its own layer and repaints nothing.
+            step = moving_.changed(lesson_.scene.paintOrder(), o, what, before, mapOf(o));
+            if (step.sunk != nullptr) dirty(o.container(), mapOf(o).repaintBox(step.sunk->paintBounds()));
+            if (step.layerChanged)
+                ichiji_float(moving_.floating() != nullptr ? idOf(*moving_.floating()) : -1);
         }
+        if (step.repaintBefore) dirty(o.container(), mapOf(o).repaintBox(before));
+        if (step.repaintAfter) dirty(o.container(), mapOf(o).repaintBox(o.paintBounds()));
     }
 
     void segmentAdded(const pen::InkAction& action) override
@@ -188,6 +219,11 @@ public:
     }
 
 private:
+    static void dirty(scene::Container container, const view::IntRect& d)
+    {
+        ichiji_dirty(container, d.left, d.top, d.width, d.height);
+    }
+
     // Fits the design into the client area exactly as the desktop window does.
     void layout()
     {
@@ -198,6 +234,8 @@ private:
         const double scale = viewport_.scale();
         border_ = view::pictureBorderPixels(scale);
         gamenRect_ = viewport_.toWholePixels(lesson_.scene.gamen.box());
+        moving_.drop();
+        layered_ = gamenRect_.width * gamenRect_.height * dpr_ * dpr_ > kLayeredAbovePixels;
         ichiji_relayout();
         inkReset();
     }
@@ -276,6 +314,8 @@ private:
     std::unordered_map<const scene::Object*, int> ids_;
     // The window's scene objects, in the order they were made.
     std::vector<const scene::Object*> formScene_;
+    view::MovingPicture moving_;
+    bool layered_ = false;
     view::Viewport viewport_;
     view::IntRect gamenRect_;
     double dpr_ = 1;
@@ -379,6 +419,11 @@ int ichiji_tab_order(int* out, int max)
         out[n++] = page->idOf(*o);
     }
     return n;
+}
+void ichiji_form_extent(web::bridge::Box* out)
+{
+    const view::IntRect r = page->formExtent();
+    *out = {r.left, r.top, r.width, r.height};
 }
 int ichiji_paint_list(scene::Container container, int left, int top, int width, int height, int* out, int max)
 {

@@ -72,6 +72,7 @@
     paint: PagePainter.paint,
     inkSegment: PagePainter.inkSegment,
     inkClear: PagePainter.inkClear,
+    float: PagePainter.floatPicture,
     cursorChanged: PagePainter.cursorChanged
   };
   // The figures and counts the benchmarks and tests read beside the imports.

@@ -3,7 +3,7 @@
 // border, the picture, the ink and the eraser's ring, each at device
 // resolution. Only what the core marks dirty is painted again, each scene
 // object by the painter of its kind, where the core's geometry puts it.
-/* global PageBridge, PageLook */
+/* global PageBridge, PageLook, ICHIJI_WINDOW_CANVAS, ICHIJI_BORDER_STRIPS, ICHIJI_MOVING_LAYER */
 /* exported PagePainter */
 var PagePainter = (function () {
   'use strict';
@@ -22,6 +22,10 @@ var PagePainter = (function () {
   var kinds = [];      // kind of each object, as first asked
   var formCanvas, formCtx, gamenDiv, frameCanvas, picCanvas, picCtx, inkCanvas, inkCtx;
   var cursorCanvas, cursorCtx;
+  var mover = null;    // the gliding picture's layer (moving_layer.js)
+  var strips = null;   // the picture area's border (border_strips.js)
+  var formBox = [0, 0];  // the window canvas's top left in device pixels
+  var size = { width: 0, height: 0, dpr: 1 };  // the client area
   var built = false;
 
   function el(tag, cls, parent) {
@@ -40,10 +44,12 @@ var PagePainter = (function () {
     gamenDiv = el('div', 'gamen', root);
     gamenDiv.tabIndex = -1;
     frameCanvas = el('canvas', 'frame', gamenDiv);
+    strips = ICHIJI_BORDER_STRIPS.create(gamenDiv);
     picCanvas = el('canvas', 'picture', gamenDiv);
     // Opaque and handed to the display without waiting for the page's next
     // frame: a deal's frames cost the page far less this way.
     picCtx = picCanvas.getContext('2d', { alpha: false, desynchronized: true });
+    mover = ICHIJI_MOVING_LAYER.create(gamenDiv);
     inkCanvas = el('canvas', 'ink', gamenDiv);
     inkCtx = inkCanvas.getContext('2d');
     cursorCanvas = el('canvas', 'cursor', gamenDiv);
@@ -62,9 +68,13 @@ var PagePainter = (function () {
 
   // Sizes every canvas for the client area `size` and the core's picture
   // area, before the controls are placed anew.
-  function resize(size) {
+  function resize(clientSize) {
+    size = clientSize;
     dpr = size.dpr;
     sizeCanvas(formCanvas, size.width, size.height);
+    formBox = [0, 0];
+    formCanvas.style.left = formCanvas.style.top = '0px';
+    formCtx.setTransform(1, 0, 0, 1, 0, 0);
     frame = B.gamenFrame();
     gamenDiv.style.left = frame.left + 'px';
     gamenDiv.style.top = frame.top + 'px';
@@ -76,6 +86,7 @@ var PagePainter = (function () {
       canvas.style.left = canvas.style.top = b + 'px';
       sizeCanvas(canvas, frame.width - 2 * b, frame.height - 2 * b);
     });
+    mover.place(b, b, frame.width - 2 * b, frame.height - 2 * b, dpr);
     cursorDirty = true;
     // The repaint below keeps the pictures the new size still uses; the
     // rest are freed after it (a size change leaves many behind).
@@ -95,20 +106,36 @@ var PagePainter = (function () {
 
   // The sunken border in the core's bands, in window pixels scaled to the device.
   function paintFrame() {
-    var c = frameCanvas.getContext('2d');
+    var bands = B.borderBands();
     var w = frame.width, h = frame.height;
-    c.setTransform(dpr, 0, 0, dpr, 0, 0);
-    c.clearRect(0, 0, w, h);
-    B.borderBands().forEach(function (band) {
-      var from = band.from, bw = band.width;
-      var rw = w - 2 * from, rh = h - 2 * from;
-      c.fillStyle = css(band.topLeft);
-      c.fillRect(from, from, rw, bw);
-      c.fillRect(from, from, bw, rh);
-      c.fillStyle = css(band.bottomRight);
-      c.fillRect(from + bw, from + rh - bw, rw - bw, bw);
-      c.fillRect(from + rw - bw, from + bw, bw, rh - bw);
+    // The frame canvas keeps its size and takes the pointer; four strips
+    // along its edges paint the border (border_strips.js).
+    frameCanvas.width = frameCanvas.height = 0;
+    strips.place(w, h, frame.border, dpr).forEach(function (c) {
+      bands.forEach(function (band) {
+        var from = band.from, bw = band.width;
+        var rw = w - 2 * from, rh = h - 2 * from;
+        c.fillStyle = css(band.topLeft);
+        c.fillRect(from, from, rw, bw);
+        c.fillRect(from, from, bw, rh);
+        c.fillStyle = css(band.bottomRight);
+        c.fillRect(from + bw, from + rh - bw, rw - bw, bw);
+        c.fillRect(from + rw - bw, from + bw, bw, rh - bw);
+      });
     });
+  }
+
+  // The window's canvas covers only its visible scene objects, the window's
+  // colour around it (window_canvas.js).
+  function fitFormCanvas() {
+    var back = B.colors(0).back;
+    formCanvas.parentElement.style.backgroundColor = back >= 0 ? css(back) : PageLook.look().window;
+    var e = B.formExtent();
+    var box = ICHIJI_WINDOW_CANVAS.fit(formCanvas, formCtx, [e.left, e.top, e.width, e.height],
+      [size.width, size.height], dpr, formBox);
+    if (!box) return;
+    formBox = box;
+    dirtyRects[0] = [[box[0] / dpr, box[1] / dpr, formCanvas.width / dpr, formCanvas.height / dpr]];
   }
 
   function merged(rects) {
@@ -127,6 +154,7 @@ var PagePainter = (function () {
 
   function paint() {
     if (!built) return;
+    if (dirtyRects[0].length) fitFormCanvas();
     for (var c = 0; c < 2; ++c) {
       var rects = merged(dirtyRects[c]);
       dirtyRects[c] = [];
@@ -141,6 +169,7 @@ var PagePainter = (function () {
     cursorDirty = false;
     cursorCtx.clearRect(0, 0, cursorCanvas.width, cursorCanvas.height);
     var g = B.eraserRing();
+    cursorCanvas.style.display = g ? '' : 'none';  // no canvas on the page without a ring
     if (!g) return;
     var ring = function (inset, width, color) {
       var r = g.diameter / 2 - inset - width / 2;
@@ -158,9 +187,11 @@ var PagePainter = (function () {
   function paintRect(container, r) {
     var ctx = container === B.Container.Gamen ? picCtx : formCtx;
     var canvas = container === B.Container.Gamen ? picCanvas : formCanvas;
-    var l = Math.max(0, Math.floor(r[0] * dpr)), t = Math.max(0, Math.floor(r[1] * dpr));
-    var rr = Math.min(canvas.width, Math.ceil((r[0] + r[2]) * dpr));
-    var rb = Math.min(canvas.height, Math.ceil((r[1] + r[3]) * dpr));
+    // The window's canvas starts where its box does (fitFormCanvas).
+    var ox = canvas === picCanvas ? 0 : formBox[0], oy = canvas === picCanvas ? 0 : formBox[1];
+    var l = Math.max(ox, Math.floor(r[0] * dpr)), t = Math.max(oy, Math.floor(r[1] * dpr));
+    var rr = Math.min(ox + canvas.width, Math.ceil((r[0] + r[2]) * dpr));
+    var rb = Math.min(oy + canvas.height, Math.ceil((r[1] + r[3]) * dpr));
     if (rr <= l || rb <= t) return;
     ctx.save();
     ctx.beginPath();
@@ -225,6 +256,16 @@ var PagePainter = (function () {
     ctx.restore();
   };
 
+  // Shows an image in its own layer where it stands (moving_layer.js), or
+  // hides the layer (`id` below zero).
+  function floatPicture(id) {
+    if (!built) return;
+    if (id < 0) { mover.hide(); return; }
+    var g = B.imageGeometry(id);
+    var pic = picture(B.picture(id), g.width, g.height);
+    if (pic) mover.show(pic, g.x, g.y); else mover.hide();
+  }
+
   // A picture rendered once per device size, opaque on white as on the desktop.
   function picture(name, w, h) {
     if (!art[name] || w <= 0 || h <= 0) return null;
@@ -261,6 +302,7 @@ var PagePainter = (function () {
   function inkSegment(s) {
     if (!inkCtx) return;
     var c = inkCtx;
+    if (inkCanvas.style.display) inkCanvas.style.display = '';  // shown while it holds ink
     c.globalCompositeOperation = s.erase ? 'destination-out' : 'source-over';
     c.strokeStyle = s.erase ? '#000' : css(s.color);
     c.lineWidth = s.width;
@@ -280,7 +322,13 @@ var PagePainter = (function () {
     paint: paint,
     cursorChanged: function () { cursorDirty = true; },
     inkSegment: inkSegment,
-    inkClear: function () { if (inkCtx) inkCtx.clearRect(0, 0, inkCanvas.width, inkCanvas.height); },
+    inkClear: function () {
+      if (!inkCtx) return;
+      inkCtx.clearRect(0, 0, inkCanvas.width, inkCanvas.height);
+      // A canvas on the page costs every frame the page makes, even unchanged.
+      inkCanvas.style.display = 'none';
+    },
+    floatPicture: floatPicture,
     loadArtwork: loadArtwork,
     // A pointer's position in CSS pixels of the picture area's interior.
     interiorPoint: function (ev) {

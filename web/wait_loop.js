@@ -4,19 +4,16 @@
 // which yield to the browser until their deadline or the next queued event.
 // The core never runs inside a listener: a wait resumes it from a timer, a
 // message turn or a fresh microtask.
+/* global ICHIJI_PRECISE_WAIT */
 /* exported PageWait */
 var PageWait = (function () {
   'use strict';
   // A wait that is already due still yields to the browser this often, so
   // that the page paints and stays responsive during a late deal.
   var YIELD_EVERY_MS = 16;
-  // Timers fire a little late: wake this early and finish on message turns
-  // (a timer alone ends frames a millisecond late, message turns alone keep
-  // the page busy).
-  var TIMER_LEAD_MS = 0.5;
 
   var queue = [];
-  var sleeping = null;  // { wakeUp, timer } while the core waits
+  var sleeping = null;  // { wakeUp, cancel } while the core waits
   var lastYield = 0;
   var takenText = '';   // the text of the event the core took last
   var ended = false;
@@ -24,13 +21,6 @@ var PageWait = (function () {
   // its handler ran (the last thousand events), and when the page first
   // painted.
   var stats = { eventWaits: [], firstPaint: 0 };
-  var channel = new MessageChannel();
-  var channelWake = null;
-  channel.port1.onmessage = function () {
-    var f = channelWake;
-    channelWake = null;
-    if (f) f();
-  };
 
   // Queues an event of `type` (PageBridge.Event) with what `fields` give of
   // its target control, its pointer (button, shift, x, y) and its text.
@@ -46,8 +36,7 @@ var PageWait = (function () {
   function wakeNow() {
     var s = sleeping;
     sleeping = null;
-    clearTimeout(s.timer);
-    channelWake = null;
+    if (s.cancel) s.cancel();  // the precise wait (precise_wait.js)
     // Resumes the core from a fresh microtask, never from inside a listener.
     Promise.resolve().then(function () { resume(s); });
   }
@@ -76,26 +65,15 @@ var PageWait = (function () {
     // After the end the core sleeps for good: nothing wakes it.
     if (ended) return;
     var now = performance.now();
-    var s = { wakeUp: wakeUp, timer: 0 };
+    var s = { wakeUp: wakeUp, cancel: null };
     if (wakeAt < 0) { sleeping = s; return; }
     var left = ((wakeAt - (Math.floor(now) >>> 0)) | 0);
     var due = Math.floor(now) + left;
     if (due <= now && now - lastYield < YIELD_EVERY_MS) { wakeUp(); return; }
     sleeping = s;
-    var turn = function () {
-      channelWake = check;
-      channel.port2.postMessage(0);
-    };
-    // Runs from a timer or a message turn, never from inside the core.
-    var check = function () {
-      if (sleeping !== s) return;
-      var t = performance.now();
-      if (t >= due) { sleeping = null; resume(s); return; }
-      if (due - t > TIMER_LEAD_MS + 1) s.timer = setTimeout(check, due - t - TIMER_LEAD_MS);
-      else turn();
-    };
-    // A wait that is already due still goes round the browser's loop once.
-    if (due <= now) turn(); else check();
+    // Wakes from a timer or a message turn, never from inside the core; a
+    // wait that is already due still goes round the browser's loop once.
+    s.cancel = ICHIJI_PRECISE_WAIT.at(due, function () { sleeping = null; resume(s); });
   }
 
   // The lesson has ended: the queue empties and takes nothing more.

@@ -1,24 +1,47 @@
 // SPDX-License-Identifier: MIT
 // Figures of the browser edition in headless Chromium, printed, never
 // judged: page open to the first painted title screen, the file's size, and
-// for whole deals at each speed their wall time against the sum of the frame
-// delays they asked for, and the renderer's busy seconds per wall second.
+// for whole deals their wall time against the sum of the frame delays they
+// asked for, how late frames ended, the renderer's busy seconds per wall
+// second as the page reports it, and the CPU seconds per wall second that
+// the renderer and GPU processes used, read from /proc.
+//
+// The deals at "1" run at each window size; beside them, in the same
+// browser, the floor: a minimal page with a canvas of the picture area's
+// size, the page's own wait (precise_wait.js) between frames and one box
+// of a sweet's size moving, drawn into the canvas or moved as its own
+// layer; and a plain 10 ms timer loop. The run ends with `name = value`
+// lines, one per figure, for scripts.
 //
 // Every wait of the core is noted: a new deadline starts a new pause, whose
 // delay is the deadline minus the counter when it began; a wait without a
 // deadline (for Next) splits a deal into stretches, whose wall times add up.
 //
 //   node deal_bench.js <ichiji.html> [speeds, default 1,10]
+// SIZES=1024x687,3840x2160,1920x1080x2 chooses the window sizes (WxH or
+// WxHxDPR); speeds other than "1" run at the first size only.
 'use strict';
 const fs = require('fs');
+const os = require('os');
+const path = require('path');
 const zlib = require('zlib');
 const { openPage } = require('../../tests/web/browser');
-const { waitForEnabled, placedCentre } = require('../../tests/web/support');
+const { waitForEnabled } = require('../../tests/web/support');
+const { measured, loadAverage } = require('./proc_cpu');
 
 const [htmlFile, speedList = '1,10'] = process.argv.slice(2);
-const GOALS = { ratio: { 1: 1.02, 10: 1.005 }, busy: { 1: 0.15, 10: 0.05 }, firstPaintMs: 300 };
+const SIZES = (process.env.SIZES || '1024x687,3840x2160,1920x1080x2').split(',');
+const GOALS = {
+  ratio: { 1: 1.02, 10: 1.005 }, busy: { 1: 0.15, 10: 0.05 }, firstPaintMs: 300,
+  gpu: { large: 0.15 }, renderer: { large: 0.25, small: 0.10 }, lateMs: { large: 5 },
+};
+const FLOOR_SECONDS = 4;
+const WAIT_JS = fs.readFileSync(path.join(__dirname, '../../web/precise_wait.js'), 'utf8');
+const figures = [];  // [name, value] for the closing block
 
+function note(name, value, digits) { figures.push([name, value.toFixed(digits)]); }
 
+// --- the lesson ---
 // Runs in the page: wraps the core's wait to note every pause.
 function record() {
   const front = Module.front;
@@ -53,82 +76,273 @@ function record() {
   window.benchClose = closeStretch;
 }
 
+// The centre of a control, in CSS pixels of the page.
+function centreOf(page, name) {
+  return page.evaluate((n) => {
+    const r = document.querySelector(`[data-name="${n}"]`).getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  }, name);
+}
+function enabled(page, name) {
+  return waitForEnabled(page, name, true, 180000);
+}
+
+async function setSpeed(page, speed) {
+  const box = await page.evaluate(() => {
+    const r = document.querySelector('[data-name="Combo1"] input').getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  });
+  await page.mouse.click(...box);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(speed);
+}
+
 async function deal(page, cdp, which) {
   const metrics = async () => {
     const m = await cdp.send('Performance.getMetrics');
     return Object.fromEntries(m.metrics.map((x) => [x.name, x.value]));
   };
   await page.evaluate(() => { window.benchLog.pauses = []; window.benchLog.stretches = []; });
-  const before = await metrics();
-  const wallStart = Date.now();
-  await page.mouse.click(...(await placedCentre(page, which === 'three' ? 'Command3' : 'Command4')));
-  if (which === 'three') {
-    await waitForEnabled(page, 'Command6', true, 120000);
-    await page.mouse.click(...(await placedCentre(page, 'Command6')));
+  const button = await centreOf(page, which === 'three' ? 'Command3' : 'Command4');
+  const next = await centreOf(page, 'Command6');
+  return measured(async () => {
+    const before = await metrics();
+    const wallStart = Date.now();
+    await page.mouse.click(...button);
+    if (which === 'three') {
+      await enabled(page, 'Command6');
+      await page.mouse.click(...next);
+    }
+    await enabled(page, 'Command1');
+    const after = await metrics();
+    const wall = (Date.now() - wallStart) / 1000;
+    const log = await page.evaluate(() => { window.benchClose(); return window.benchLog; });
+    const walls = log.stretches.reduce((s, x) => s + (x.end - x.start), 0);
+    const asked = log.stretches.reduce((s, x) => s + x.asked, 0);
+    const late = log.pauses.map((p) => p.end - (Math.floor(p.start) + p.asked)).sort((a, b) => a - b);
+    return {
+      pauses: log.pauses.length,
+      walls: walls / 1000,
+      askedS: asked / 1000,
+      ratio: walls / asked,
+      busy: (after.TaskDuration - before.TaskDuration) / wall,
+      lateMedian: late[Math.floor(late.length / 2)],
+      late99: late[Math.floor(late.length * 0.99)],
+      lateWorst: late[late.length - 1],
+    };
+  });
+}
+
+// The picture area's canvas and a sweet, in device pixels, for the floor.
+function sizesInPage() {
+  const pic = /** @type {HTMLCanvasElement} */ (document.querySelector('canvas.picture'));
+  const r = pic.getBoundingClientRect();
+  let sweet = [0, 0];
+  for (let id = 0; id < PageBridge.count(); ++id) {
+    if (PageBridge.label(id) !== 'Image3(0)') continue;
+    const g = PageBridge.imageGeometry(id);
+    sweet = [g.width, g.height];
   }
-  await waitForEnabled(page, 'Command1', true, 120000);
-  const after = await metrics();
-  const wall = (Date.now() - wallStart) / 1000;
-  const log = await page.evaluate(() => { window.benchClose(); return window.benchLog; });
-  const walls = log.stretches.reduce((s, x) => s + (x.end - x.start), 0);
-  const asked = log.stretches.reduce((s, x) => s + x.asked, 0);
-  const late = log.pauses.map((p) => p.end - (Math.floor(p.start) + p.asked)).sort((a, b) => a - b);
-  return {
-    pauses: log.pauses.length,
-    ratio: walls / asked,
-    askedS: asked / 1000,
-    busy: (after.TaskDuration - before.TaskDuration) / wall,
-    lateMedian: late[Math.floor(late.length / 2)],
-    late99: late[Math.floor(late.length * 0.99)],
+  return { canvas: [pic.width, pic.height], css: [r.left, r.top, r.width, r.height], sweet };
+}
+
+function sizeName(s) { return s.dpr === 1 ? `${s.w}x${s.h}` : `${s.w}x${s.h}x${s.dpr}`; }
+function parseSize(text) {
+  const [w, h, dpr = 1] = text.split('x').map(Number);
+  return { w, h, dpr };
+}
+
+function printDeal(label, r, speed) {
+  const ratioGoal = GOALS.ratio[speed] ? ` (goal ${GOALS.ratio[speed]})` : '';
+  const busyGoal = GOALS.busy[speed] ? ` (goal ${GOALS.busy[speed]})` : '';
+  console.log(`${label}: ${r.pauses} pauses, ${r.askedS.toFixed(2)} s asked, ` +
+    `wall/ideal ${r.ratio.toFixed(4)}${ratioGoal}, page busy ${r.busy.toFixed(3)} s/s${busyGoal}, ` +
+    `late median ${r.lateMedian.toFixed(2)} ms, 99% ${r.late99.toFixed(2)} ms, worst ${r.lateWorst.toFixed(1)} ms; ` +
+    `renderer ${r.renderer.toFixed(3)} s/s, GPU ${r.gpu.toFixed(3)} s/s; load ${r.load}`);
+}
+
+// --- the floor: a minimal page in the same browser ---
+// Runs in the page: `mode` is 'timer' (a plain 10 ms timer loop), 'wait'
+// (the precise wait alone), 'canvas' (a box redrawn in the canvas every
+// frame) or 'layer' (a box moved as its own layer by a transform).
+function floorRun(args) {
+  const { mode, seconds, canvas, css, sweet } = args;
+  return new Promise((finish) => {
+    document.body.style.cssText = 'margin:0;background:#008000;overflow:hidden';
+    const dpr = window.devicePixelRatio || 1;
+    const pic = document.createElement('canvas');
+    pic.width = canvas[0];
+    pic.height = canvas[1];
+    pic.style.cssText = `position:absolute;left:${css[0]}px;top:${css[1]}px;width:${css[2]}px;height:${css[3]}px`;
+    document.body.appendChild(pic);
+    const ctx = pic.getContext('2d', { alpha: false, desynchronized: true });
+    ctx.fillStyle = '#fff';
+    ctx.fillRect(0, 0, pic.width, pic.height);
+    const box = document.createElement('canvas');
+    box.width = Math.max(1, Math.round(sweet[0]));
+    box.height = Math.max(1, Math.round(sweet[1]));
+    const bx = box.getContext('2d');
+    bx.fillStyle = '#c04040';
+    bx.fillRect(0, 0, box.width, box.height);
+    if (mode === 'layer') {
+      box.style.cssText = `position:absolute;left:${css[0]}px;top:${css[1]}px;` +
+        `width:${box.width / dpr}px;height:${box.height / dpr}px;will-change:transform`;
+      document.body.appendChild(box);
+    }
+    // A glide: eleven frames from the right of the canvas to its left.
+    let frame = 0;
+    let last = null;
+    const step = () => {
+      const k = frame++ % 11;
+      const x = Math.round((pic.width - box.width) * (1 - k / 10));
+      const y = Math.round((pic.height - box.height) * (0.3 + 0.04 * k));
+      if (mode === 'canvas') {
+        if (last) ctx.fillRect(last[0] - 2, last[1] - 2, box.width + 4, box.height + 4);
+        ctx.drawImage(box, x, y);
+        last = [x, y];
+      } else if (mode === 'layer') {
+        box.style.transform = `translate(${x / dpr}px, ${y / dpr}px)`;
+      }
+    };
+    const end = performance.now() + seconds * 1000;
+    const loop = () => {
+      if (performance.now() >= end) { finish(frame); return; }
+      step();
+      if (mode === 'timer') { setTimeout(loop, 10); return; }
+      // The core's Pause: ten milliseconds from the counter's reading.
+      ICHIJI_PRECISE_WAIT.at(Math.floor(performance.now()) + 10, loop);
+    };
+    ctx.fillStyle = '#fff';
+    loop();
+  });
+}
+
+async function floor(browser, size, shape) {
+  const page = await browser.newPage({ viewport: { width: size.w, height: size.h },
+    deviceScaleFactor: size.dpr });
+  const out = {};
+  try {
+    for (const mode of ['timer', 'wait', 'canvas', 'layer']) {
+      await page.setContent(`<!doctype html><html><body><script>${WAIT_JS}</script></body></html>`);
+      await page.waitForTimeout(300);
+      out[mode] = await measured(() => page.evaluate(floorRun,
+        Object.assign({ mode, seconds: FLOOR_SECONDS }, shape)));
+    }
+  } finally {
+    await page.close();
+  }
+  return out;
+}
+
+async function atSize(size, speeds, first) {
+  const name = sizeName(size);
+  const { browser, page } = await openPage(htmlFile, { width: size.w, height: size.h },
+    { deviceScaleFactor: size.dpr });
+  const raw = page.engine.raw;  // Playwright's own page: the DevTools protocol and new pages
+  let shape;
+  const deals = {};
+  try {
+    if (first) {
+      const firstPaint = await page.evaluate(() => Module.front.stats.firstPaint);
+      console.log(`page open to first painted title screen: ${firstPaint.toFixed(0)} ms (goal ${GOALS.firstPaintMs})`);
+    }
+    const cdp = await raw.context().newCDPSession(raw);
+    await cdp.send('Performance.enable');
+    await page.evaluate(record);
+    const start = await centreOf(page, 'Command1');
+    await page.mouse.click(...start);
+    shape = await page.evaluate(sizesInPage);
+    console.log(`${name}: picture canvas ${shape.canvas.join('x')} device pixels, a sweet ` +
+      `${shape.sweet.map((v) => v.toFixed(0)).join('x')}`);
+    for (const speed of speeds) {
+      await setSpeed(page, speed);
+      for (const which of ['three', 'five']) {
+        await page.mouse.click(...start);
+        const r = await deal(page, cdp, which);
+        printDeal(`${name} speed "${speed}" ${which}-each`, r, speed);
+        if (speed === '1') deals[which] = r;
+      }
+    }
+    if (first) await inputDelay(page, start);
+  } finally {
+    await raw.close();
+  }
+  let floors;
+  try {
+    floors = await floor(raw.context().browser(), size, shape);
+  } finally {
+    await browser.close();
+  }
+  for (const mode of Object.keys(floors)) {
+    const f = floors[mode];
+    console.log(`${name} floor, ${FLOOR_DESCRIPTION[mode]}: renderer ${f.renderer.toFixed(3)} s/s, ` +
+      `GPU ${f.gpu.toFixed(3)} s/s (${f.wall.toFixed(1)} s, load ${f.load})`);
+  }
+  if (!deals.three) return;
+  // Both deals at "1" together: CPU over their summed wall time, the worse
+  // ratio, the latest frame.
+  const both = [deals.three, deals.five];
+  const wall = both.reduce((s, r) => s + r.wall, 0);
+  const per = (key) => both.reduce((s, r) => s + r[key] * r.wall, 0) / wall;
+  const large = size.w * size.dpr >= 3840;
+  const goal = (kind) => {
+    const g = GOALS[kind][large ? 'large' : 'small'];
+    return g === undefined ? '' : ` (goal ${g})`;
   };
+  console.log(`${name}, both deals at "1": renderer ${per('renderer').toFixed(3)} s/s${goal('renderer')} ` +
+    `[floor: box in canvas ${floors.canvas.renderer.toFixed(3)}, moved layer ${floors.layer.renderer.toFixed(3)}, ` +
+    `wait alone ${floors.wait.renderer.toFixed(3)}, 10 ms timer ${floors.timer.renderer.toFixed(3)}], ` +
+    `GPU ${per('gpu').toFixed(3)} s/s${goal('gpu')} [floor: box in canvas ${floors.canvas.gpu.toFixed(3)}, ` +
+    `moved layer ${floors.layer.gpu.toFixed(3)}], ` +
+    `wall/ideal ${Math.max(deals.three.ratio, deals.five.ratio).toFixed(4)} (goal 1.02), ` +
+    `worst frame ${Math.max(deals.three.lateWorst, deals.five.lateWorst).toFixed(1)} ms late${goal('lateMs')}`);
+  note(`web.gpu_s_per_s.${name}`, per('gpu'), 3);
+  note(`web.renderer_s_per_s.${name}`, per('renderer'), 3);
+  note(`web.ratio.${name}`, Math.max(deals.three.ratio, deals.five.ratio), 4);
+  note(`web.worst_late_ms.${name}`, Math.max(deals.three.lateWorst, deals.five.lateWorst), 1);
+  note(`web.page_busy_s_per_s.${name}`, per('busy'), 3);
+  for (const mode of Object.keys(floors)) {
+    note(`web.floor.${mode}.renderer_s_per_s.${name}`, floors[mode].renderer, 3);
+    note(`web.floor.${mode}.gpu_s_per_s.${name}`, floors[mode].gpu, 3);
+  }
+}
+const FLOOR_DESCRIPTION = {
+  timer: 'a plain 10 ms timer loop',
+  wait: 'the page\'s wait alone every 10 ms',
+  canvas: 'the wait and a box redrawn in a canvas of the same size',
+  layer: 'the wait and a box moved as its own layer',
+};
+
+// Input during a slow deal ("50": half a second a frame) reaches its
+// handler as soon as it is queued, not at the next frame.
+async function inputDelay(page, start) {
+  await setSpeed(page, '50');
+  await page.mouse.click(...start);
+  await page.mouse.click(...await centreOf(page, 'Command3'));
+  await page.waitForTimeout(500);
+  await page.evaluate(() => { Module.front.stats.eventWaits = []; });
+  for (let i = 0; i < 40; ++i) {
+    await page.mouse.move(400 + i * 5, 600);
+    await page.waitForTimeout(37);
+  }
+  const waits = (await page.evaluate(() => Module.front.stats.eventWaits)).sort((a, b) => a - b);
+  console.log(`input queued to its handler during a deal at "50": median ${waits[waits.length >> 1].toFixed(1)} ms, ` +
+    `worst ${waits[waits.length - 1].toFixed(1)} ms (${waits.length} events)`);
 }
 
 async function main() {
   const raw = fs.readFileSync(htmlFile);
   console.log(`file: ${raw.length} bytes, ${zlib.gzipSync(raw, { level: 9 }).length} gzipped (goal 150 KB)`);
-  const { browser, page } = await openPage(htmlFile, { width: 1024, height: 687 });
-  try {
-    const firstPaint = await page.evaluate(() => Module.front.stats.firstPaint);
-    console.log(`page open to first painted title screen: ${firstPaint.toFixed(0)} ms (goal ${GOALS.firstPaintMs})`);
-    const cdp = await page.engine.raw.context().newCDPSession(page.engine.raw);
-    await cdp.send('Performance.enable');
-    await page.evaluate(record);
-    await page.mouse.click(...(await placedCentre(page, 'Command1')));
-    for (const speed of speedList.split(',')) {
-      await page.mouse.click(...(await placedCentre(page, 'Combo1')));  // the speed box's edit
-      await page.keyboard.press('Control+A');
-      await page.keyboard.type(speed);
-      await page.mouse.click(600, 640);
-      for (const which of ['three', 'five']) {
-        await page.mouse.click(...(await placedCentre(page, 'Command1')));
-        const r = await deal(page, cdp, which);
-        const ratioGoal = GOALS.ratio[speed] ? ` (goal ${GOALS.ratio[speed]})` : '';
-        const busyGoal = GOALS.busy[speed] ? ` (goal ${GOALS.busy[speed]})` : '';
-        console.log(`speed "${speed}" ${which}-each: ${r.pauses} pauses, ${r.askedS.toFixed(2)} s asked, ` +
-          `wall/ideal ${r.ratio.toFixed(4)}${ratioGoal}, busy ${r.busy.toFixed(3)} s/s${busyGoal}, ` +
-          `late median ${r.lateMedian.toFixed(2)} ms, 99% ${r.late99.toFixed(2)} ms`);
-      }
-    }
-    // Input during a slow deal ("50": half a second a frame) reaches its
-    // handler as soon as it is queued, not at the next frame.
-    await page.mouse.click(...(await placedCentre(page, 'Combo1')));
-    await page.keyboard.press('Control+A');
-    await page.keyboard.type('50');
-    await page.mouse.click(600, 640);
-    await page.mouse.click(...(await placedCentre(page, 'Command1')));
-    await page.mouse.click(...(await placedCentre(page, 'Command3')));
-    await page.waitForTimeout(500);
-    await page.evaluate(() => { Module.front.stats.eventWaits = []; });
-    for (let i = 0; i < 40; ++i) {
-      await page.mouse.move(400 + i * 5, 600);
-      await page.waitForTimeout(37);
-    }
-    const waits = (await page.evaluate(() => Module.front.stats.eventWaits)).sort((a, b) => a - b);
-    console.log(`input queued to its handler during a deal at "50": median ${waits[waits.length >> 1].toFixed(1)} ms, ` +
-      `worst ${waits[waits.length - 1].toFixed(1)} ms (${waits.length} events)`);
-  } finally {
-    await browser.close();
+  console.log(`machine: ${os.cpus().length} cores, load average ${loadAverage()}; CPU from /proc of this ` +
+    'run\'s Chromium processes. This Chromium\'s GPU process renders in software (SwiftShader), so its ' +
+    'GPU figures are CPU seconds here.');
+  const speeds = speedList.split(',');
+  for (let i = 0; i < SIZES.length; ++i) {
+    await atSize(parseSize(SIZES[i]), i === 0 ? speeds : speeds.filter((s) => s === '1'), i === 0);
   }
+  console.log('');
+  console.log('# GPU figures are CPU seconds: this Chromium\'s GPU process renders in software (SwiftShader).');
+  for (const [name, value] of figures) console.log(`${name} = ${value}`);
 }
 
 main().catch((e) => {

@@ -211,13 +211,14 @@ expect_prompt_exit "closing the window during a deal" "$send_close" "$win"
 # The frame that waits ends on the corrected delay, so the deal finishes
 # within seconds instead of holding the lesson for minutes.
 picture_crop() {
-  convert "$current" -crop "$((14895 / 15))x$((9255 / 15))+$((wx + 240 / 15))+$((wy + 840 / 15))" +repage rgb:- | md5sum
+  read -r l t w h < <(form_px_box "${box_gamen[@]}")
+  convert "$current" -crop "${w}x${h}+$((wx + l))+$((wy + t))" +repage rgb:- | md5sum
 }
 start_program
-click_control 5520 120 1335 495              # Start
-click_control 10320 120 1215 495             # five-each, at the first 100 ms a frame
+click_control $(box Command1)                # Start
+click_control $(box Command4)                # five-each, at the first 100 ms a frame
 sleep 1
-click_at 903 31                              # the speed box's edit
+click_speed_edit
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 30 "99999"
 sleep 1
@@ -228,8 +229,9 @@ shot slip-still-held
 [ "$(picture_crop)" = "$held" ] || fail "the deal went on at \"99999\" (see $current)"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 30 "1"
-read -r x y < <(circle_centre "$(dish_left 31)" 7200)
+last_dish=${five_each_dishes[1]}
+read -r x y < <(circle_centre $(box "Shape1_$last_dish"))
 wait_for_pixel "$x" "$y" FF0000 "the five-each deal ending within seconds after the correction" 20
-expect_prompt_exit "Quit after the corrected slip" click_control 14280 120 855 495
+expect_prompt_exit "Quit after the corrected slip" click_control $(box Command2)
 
 echo "end-to-end: all steps passed"

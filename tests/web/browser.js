@@ -164,8 +164,9 @@ class Page {
   }
 }
 
-// Opens `target` (a file, or an http address) at `viewport` (CSS pixels,
-// device scale 1) and waits for the lesson's first paint.
+// Opens `target` (a file, or an http address) at `viewport` (CSS pixels;
+// options.deviceScaleFactor, Chromium only, 1 by default) and waits for the
+// lesson's first paint.
 async function openPage(target, viewport, options) {
   const name = engineName();
   const engine = await ENGINES[name]().launch(viewport, options || {});

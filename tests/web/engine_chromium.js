@@ -6,13 +6,14 @@ const { chromium } = require('playwright-core');
 
 const CHROMIUM = process.env.ICHIJI_CHROMIUM || '/usr/bin/chromium';
 
-async function launch(viewport) {
+async function launch(viewport, options) {
   const extra = process.env.ICHIJI_BROWSER_ARGS ? process.env.ICHIJI_BROWSER_ARGS.split(' ') : [];
   const browser = await chromium.launch({
     executablePath: CHROMIUM,
     args: ['--no-sandbox', '--font-render-hinting=none'].concat(extra),
   });
-  const page = await browser.newPage({ viewport, deviceScaleFactor: 1, hasTouch: true });
+  const deviceScaleFactor = (options && options.deviceScaleFactor) || 1;
+  const page = await browser.newPage({ viewport, deviceScaleFactor, hasTouch: true });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });

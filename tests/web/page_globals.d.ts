@@ -5,9 +5,11 @@
 // checker; the linter's configuration (.eslintrc.js) takes the names too.
 declare var PageBridge: any;
 declare var PageWait: any;
+declare var ICHIJI_PRECISE_WAIT: any;
 interface Window {
   __ichijiErrors: string[];
   stillHere: boolean;
+  framesSeen: number;
   benchLog: any;
   benchClose: () => void;
 }
