@@ -114,7 +114,7 @@ function header() {
   }
   out.push('}  // namespace web::bridge', '', 'extern "C" {', '', '// Provided by the page (the generated library.js forwards each to the front end).');
   for (const f of bridge.imports) out.push(wrap(f.doc, '// '), declaration(f));
-  out.push('', '// Defined by binding.cpp; the page calls them through bridge.js.');
+  out.push('', '// Defined by exports.cpp; the page calls them through bridge.js.');
   for (const f of bridge.exports) out.push(wrap(f.doc, '// '), declaration(f));
   out.push('', '}  // extern "C"', '');
   return out.join('\n');
