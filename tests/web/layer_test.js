@@ -7,6 +7,7 @@
 'use strict';
 const { openPage } = require('./browser');
 const { decode } = require('./png');
+const { settled } = require('./support');
 
 const [htmlFile] = process.argv.slice(2);
 const results = [];  // [passed, what]
@@ -56,7 +57,7 @@ async function at(width, height, deviceScaleFactor) {
       const frame = await page.evaluate(() => window.framesSeen);
       const layered = decode(await page.screenshot({ clip }));
       await page.evaluate(() => window.dispatchEvent(new Event('resize')));
-      await page.waitForTimeout(50);
+      await settled(page);
       const inLayer = await layerShown();
       const painted = decode(await page.screenshot({ clip }));
       const frameAfter = await page.evaluate(() => window.framesSeen);
