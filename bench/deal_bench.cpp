@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Whole deals on the real window with the real clock: how long each takes
 // against the sum of the frame delays it asked for, how late its frames end,
-// and how much processor time it uses.
+// and how much processor time it uses, the X server's included, against a
+// bare widget's (the floor) measured in the same run, before and after the
+// deals, with the load average at both ends.
 //
 // The program's QtPlatform sits behind a recording platform that forwards
 // every call and notes each pause: its deadline (from the wake-up time of
@@ -43,6 +45,8 @@ namespace {
 
 constexpr double kRatioGoal = 1.005;
 constexpr double kCpuGoal = 0.02;
+// Program plus X server during a deal at "1", against the floor's.
+constexpr double kOverFloorGoal = 1.2;
 constexpr double kMeanLateGoalMs = 0.1;
 constexpr double kWorstLateGoalMs = 1.0;
 
@@ -141,6 +145,7 @@ struct DealFigures {
     double wallSeconds = 0;
     double nextWaitSeconds = 0;
     double cpuSeconds = 0;
+    double serverCpuSeconds = 0;  // the X server's, 0 without one
     double meanLateMs = 0;
     double worstLateMs = 0;
     long passes = 0;
@@ -154,9 +159,11 @@ struct Bench {
     std::unique_ptr<ui::MainWindow> window;
     bench::PressWhenEnabled* next = nullptr;
     bench::PaintCounter* paints = nullptr;
+    pid_t server = -1;  // the X server's process, when there is one here
 
     Bench()
     {
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) server = bench::xServerPid();
         window = bench::openWindow(lesson, platform);
         next = new bench::PressWhenEnabled(button(lesson.scene.command6));
         paints = new bench::PaintCounter(&window->pictureArea());
@@ -187,11 +194,13 @@ struct Bench {
         platform.reset();
         const long paintsBefore = paints->paints;
         const double waitedBefore = next->waitedSeconds;
+        const double server0 = serverSeconds();
         const double cpu0 = bench::cpuSeconds();
         const double t0 = bench::monotonicSeconds();
         click(command);  // the whole deal runs inside its Click
         const double t1 = bench::monotonicSeconds();
         const double cpu1 = bench::cpuSeconds();
+        const double server1 = serverSeconds();
         platform.closeFrame();
 
         DealFigures f;
@@ -200,6 +209,7 @@ struct Bench {
         f.frames = platform.frames.size();
         f.wallSeconds = t1 - t0;
         f.cpuSeconds = cpu1 - cpu0;
+        f.serverCpuSeconds = server1 - server0;
         f.nextWaitSeconds = next->waitedSeconds - waitedBefore;
         f.passes = platform.passes;
         f.paints = paints->paints - paintsBefore;
@@ -212,6 +222,8 @@ struct Bench {
         f.meanLateMs = f.frames == 0 ? 0 : late / static_cast<double>(f.frames);
         return f;
     }
+
+    double serverSeconds() const { return server < 0 ? 0 : std::max(0.0, bench::processCpuSeconds(server)); }
 };
 
 // For scale: a bare widget of the window's size that repaints a 80 x 50 box
@@ -231,12 +243,19 @@ protected:
     }
 };
 
-double bareRepaintCpuPerWall(QSize size)
+// Processor seconds per wall second of this program and of the X server.
+struct CpuShare {
+    double program = -1;
+    double server = 0;
+    double both() const { return program + server; }
+};
+
+CpuShare bareRepaintCpuPerWall(QSize size, const Bench& b)
 {
     BareWidget w;
     w.resize(size);
     w.show();
-    if (!bench::waitUntilShownAndPainted(w)) return -1;
+    if (!bench::waitUntilShownAndPainted(w)) return {};
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, &w, [&w] {
@@ -244,11 +263,14 @@ double bareRepaintCpuPerWall(QSize size)
         w.x = (w.x + 6) % 800;
         w.update(QRect(w.x, 100, 81, 50));
     });
+    const double server0 = b.serverSeconds();
     const double cpu0 = bench::cpuSeconds();
     const double t0 = bench::monotonicSeconds();
     tick.start(10);
     while (bench::monotonicSeconds() - t0 < 3) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return (bench::cpuSeconds() - cpu0) / (bench::monotonicSeconds() - t0);
+    const double wall = bench::monotonicSeconds() - t0;
+    const double cpu = bench::cpuSeconds() - cpu0;
+    return {cpu / wall, (b.serverSeconds() - server0) / wall};
 }
 
 // For scale: how late this machine's kernel wakes a thread from a timerfd
@@ -319,6 +341,9 @@ int main(int argc, char** argv)
     Bench b;
     scene::Scene& s = b.lesson.scene;
 
+    const std::string loadBefore = bench::loadAverage();
+    // The floor before and after the deals: the load may change meanwhile.
+    const CpuShare floorBefore = bareRepaintCpuPerWall(b.window->size(), b);
     std::vector<DealFigures> results;
     b.click(s.command1);  // Start
     for (const std::string& speed : speeds) {
@@ -335,12 +360,16 @@ int main(int argc, char** argv)
             b.click(s.command1);  // Re-deal, for the next one
         }
     }
-
-    const double bare = bareRepaintCpuPerWall(b.window->size());
+    const CpuShare floorAfter = bareRepaintCpuPerWall(b.window->size(), b);
+    const std::string loadAfter = bench::loadAverage();
+    const CpuShare floor{(floorBefore.program + floorAfter.program) / 2,
+                         (floorBefore.server + floorAfter.server) / 2};
     const Lateness kernelLate = kernelWakeLatencyMs();
+    const bool onX = b.server >= 0;
 
     bench::Table t("Whole deals on the real window and clock (platform " +
-                   QGuiApplication::platformName().toStdString() + ")");
+                   QGuiApplication::platformName().toStdString() + ", load average " + loadBefore +
+                   " at the start, " + loadAfter + " at the end)");
     for (const DealFigures& f : results) {
         const std::string head = f.name + " at \"" + f.speed + "\": ";
         const double ratio = f.wallSeconds / f.idealSeconds;
@@ -356,20 +385,86 @@ int main(int argc, char** argv)
         if (f.nextWaitSeconds > 0)
             t.info(head + "wait for Next (in wall)", bench::format("%.2f ms", f.nextWaitSeconds * 1e3));
         const double cpu = f.cpuSeconds / f.wallSeconds;
-        t.add(head + "CPU s per wall s", bench::format("%.4f", cpu), "<= 0.02", cpu <= kCpuGoal);
+        if (onX) {
+            t.info(head + "CPU s per wall s, program / X server",
+                   bench::format("%.4f / %.4f", cpu, f.serverCpuSeconds / f.wallSeconds));
+        } else {
+            t.info(head + "CPU s per wall s", bench::format("%.4f", cpu));
+        }
     }
-    t.info("for scale: a bare widget repainting a moving 80x50 box every 10 ms, CPU s per wall s",
-           bench::format("%.4f", bare));
+
+    // Per speed, over its deals: the figures a script reads.
+    bench::Figures figures;
+    const std::string prefix = onX ? "desktop.x." : "desktop.offscreen.";
+    for (const std::string& speed : speeds) {
+        DealFigures sum;
+        double worstRatio = 0;
+        double late = 0;
+        for (const DealFigures& f : results) {
+            if (f.speed != speed) continue;
+            sum.frames += f.frames;
+            sum.wallSeconds += f.wallSeconds;
+            sum.cpuSeconds += f.cpuSeconds;
+            sum.serverCpuSeconds += f.serverCpuSeconds;
+            sum.passes += f.passes;
+            sum.worstLateMs = std::max(sum.worstLateMs, f.worstLateMs);
+            late += f.meanLateMs * static_cast<double>(f.frames);
+            worstRatio = std::max(worstRatio, f.wallSeconds / f.idealSeconds);
+        }
+        if (sum.frames == 0) continue;
+        const std::string head = "all deals at \"" + speed + "\": ";
+        const std::string suffix = speed == "1" ? "" : ".speed_" + speed;
+        const double program = sum.cpuSeconds / sum.wallSeconds;
+        const double server = sum.serverCpuSeconds / sum.wallSeconds;
+        const double overFloor = (program + server) / floor.both();
+        if (onX) {
+            t.info(head + "CPU s per wall s, program + X server",
+                   bench::format("%.4f + %.4f = %.4f", program, server, program + server));
+        }
+        if (speed == "1") {
+            t.add(head + "CPU over the floor's (bare widget, same run)", bench::format("%.2f", overFloor),
+                  "<= 1.2", overFloor <= kOverFloorGoal);
+        } else {
+            t.info(head + "CPU over the floor's (bare widget, same run)", bench::format("%.2f", overFloor));
+            t.add(head + "CPU s per wall s, program", bench::format("%.4f", program), "<= 0.02",
+                  program <= kCpuGoal);
+        }
+        figures.add(prefix + "ratio" + suffix, worstRatio);
+        figures.add(prefix + "cpu_s_per_s" + suffix, program + server);
+        if (onX) {
+            figures.add(prefix + "program_s_per_s" + suffix, program);
+            figures.add(prefix + "server_s_per_s" + suffix, server);
+        }
+        figures.add(prefix + "cpu_over_floor" + suffix, overFloor, "%.3f");
+        figures.add(prefix + "mean_late_ms" + suffix, late / static_cast<double>(sum.frames), "%.3f");
+        figures.add(prefix + "worst_late_ms" + suffix, sum.worstLateMs, "%.3f");
+        figures.add(prefix + "passes_per_frame" + suffix,
+                    static_cast<double>(sum.passes) / static_cast<double>(sum.frames), "%.2f");
+    }
+    const std::string floorText =
+        onX ? bench::format("%.4f + %.4f = %.4f (before %.4f, after %.4f)", floor.program, floor.server,
+                            floor.both(), floorBefore.both(), floorAfter.both())
+            : bench::format("%.4f (before %.4f, after %.4f)", floor.program, floorBefore.program,
+                            floorAfter.program);
+    t.info(std::string("floor: a bare widget repainting a moving 80x50 box every 10 ms, CPU s per wall s") +
+               (onX ? ", program + X server" : ""),
+           floorText);
     t.info("for scale: lateness of a bare timerfd wake-up on this machine (kernel alone)",
            bench::format("mean %.3f ms, worst %.3f ms", kernelLate.mean, kernelLate.worst));
+    figures.add(prefix + "floor_s_per_s", floor.both());
+    figures.add(prefix + "load_1min.start", std::strtod(loadBefore.c_str(), nullptr), "%.2f");
+    figures.add(prefix + "load_1min.end", std::strtod(loadAfter.c_str(), nullptr), "%.2f");
     t.note("wall: steady clock around the Click of the deal's button (the whole deal runs inside it)");
     t.note("asked delays: per pause, its deadline minus its first reading of the tick counter");
-    t.note("CPU: getrusage(RUSAGE_SELF) user + system over the same span; painting included");
+    t.note(
+        "CPU: getrusage(RUSAGE_SELF) user + system over the same span, painting included; the X server's "
+        "from its threads' /proc/<pid>/task/*/schedstat (the server found as the peer of its socket)");
+    t.note("floor: the mean of 3 s before the deals and 3 s after them, in this process");
     t.note(
         "lateness below 1 ms costs nothing overall: the next pause's first reading still falls in its "
         "predecessor's deadline millisecond, so deadlines chain on the millisecond grid; each frame that "
-        "ends "
-        "1 ms or more late adds that much to the wall time");
+        "ends 1 ms or more late adds that much to the wall time");
     t.print();
+    figures.print();
     std::_Exit(0);
 }
