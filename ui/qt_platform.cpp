@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -107,6 +108,39 @@ private:
     std::uint64_t wakes_ = 0;
 };
 
+// Counts the events the application delivers, save the toolkit's own
+// repaints: a pass that delivered nothing else has seen no event the
+// caller waits for.
+class EventWatch final : public QObject {
+public:
+    EventWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~EventWatch() override
+    {
+        if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeEventFilter(this);
+    }
+    EventWatch(const EventWatch&) = delete;
+    EventWatch& operator=(const EventWatch&) = delete;
+
+    std::uint64_t seen() const { return seen_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+            case QEvent::UpdateRequest:
+            case QEvent::UpdateLater:
+            case QEvent::Paint:
+                break;
+            default:
+                ++seen_;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::uint64_t seen_ = 0;
+};
+
 QtPlatform::QtPlatform(ExitAction exitAction)
     : exit_(exitAction ? std::move(exitAction) : ExitAction(flushAndExit))
 {
@@ -136,6 +170,19 @@ bool QtPlatform::hasPreciseTimer()
     return timer_->valid();
 }
 
+void QtPlatform::waitForEventOrTimer(std::int64_t deadline)
+{
+    if (!watch_) watch_ = std::make_unique<EventWatch>();
+    const std::uint64_t wakesBefore = timer_->wakes();
+    const std::uint64_t seenBefore = watch_->seen();
+    // A pass that only delivered repaints returns at once (the toolkit
+    // counts a posted repaint as an event); the wait goes on in another.
+    do {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    } while (timer_->wakes() == wakesBefore && watch_->seen() == seenBefore &&
+             steadyNanoseconds() < deadline);
+}
+
 void QtPlatform::processEvents(std::optional<std::uint32_t> wakeAt)
 {
     if (!wakeAt) {
@@ -153,14 +200,12 @@ void QtPlatform::processEvents(std::optional<std::uint32_t> wakeAt)
         const std::optional<std::int64_t> outer = timer_->armed();
         const std::uint64_t wakesBefore = timer_->wakes();
         timer_->arm(std::max(*deadline - kShortSleepNs, now));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        waitForEventOrTimer(*deadline);
         const bool woke = timer_->wakes() != wakesBefore;
         const std::int64_t after = steadyNanoseconds();
-        if (woke && after < *deadline && *deadline - after <= kShortSleepNs) {
-            sleepUntil(*deadline);
-            // What arrived meanwhile, and repaints, are handled in this pass.
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        }
+        // What arrives in the rest slept waits for the caller's next pass,
+        // which follows at once (a wait ends with a pass past its deadline).
+        if (woke && after < *deadline && *deadline - after <= kShortSleepNs) sleepUntil(*deadline);
         // An expired timer needs no disarming: one system call less a frame.
         if (outer || !woke)
             timer_->arm(outer);
