@@ -113,8 +113,16 @@ void PictureArea::updateLayerGeometry()
 void PictureArea::objectMoved(const scene::Rect& before, const scene::Rect& after)
 {
     const view::Viewport map = interiorMap();
-    const QRect dirty = repaintRect(before, map).united(repaintRect(after, map));
-    repaintArea(dirty.intersected(interiorRect()));
+    const QRect interior = interiorRect();
+    const QRect was = repaintRect(before, map).intersected(interior);
+    const QRect is = repaintRect(after, map).intersected(interior);
+    // Apart, the two boxes cover less than the box around both.
+    if (was.intersects(is)) {
+        repaintArea(was.united(is));
+    } else {
+        repaintArea(was);
+        repaintArea(is);
+    }
 }
 
 void PictureArea::repaintArea(const QRect& area)
@@ -191,7 +199,10 @@ void PictureArea::setLayerEnabled(bool enabled)
 
 PaintContext PictureArea::paintContext() const
 {
-    return {view::Viewport(scale_, 0, 0), devicePixelRatioF(), logicalDpi_, &artwork_, &shapes_};
+    // The ratio the ink and the layer were last sized for (each paint brings
+    // it up to date first); asking the window costs more than a frame's move.
+    const qreal ratio = inkDpr_ > 0 ? inkDpr_ : devicePixelRatioF();
+    return {view::Viewport(scale_, 0, 0), ratio, logicalDpi_, &artwork_, &shapes_};
 }
 
 QColor PictureArea::background() const

@@ -11,7 +11,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -23,25 +22,12 @@ namespace ui {
 namespace {
 
 constexpr std::int64_t kNsPerMs = 1'000'000;
-// The kernel timer is set this long before a deadline and the rest is slept:
-// a thread waking from a long sleep may be tens of microseconds late (a
-// virtual machine, a processor in a deep idle state), from a short one
-// hardly at all. Input in that last stretch waits for it at most.
-constexpr std::int64_t kShortSleepNs = 300'000;
 
 std::int64_t steadyNanoseconds()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// A kernel sleep until the steady-clock nanosecond `at`.
-void sleepUntil(std::int64_t at)
-{
-    const timespec until{static_cast<time_t>(at / 1'000'000'000), static_cast<long>(at % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
 }
 
 void flushAndExit()
@@ -199,13 +185,12 @@ void QtPlatform::processEvents(std::optional<std::uint32_t> wakeAt)
         // A nested pass borrows the timer and gives it back as it was.
         const std::optional<std::int64_t> outer = timer_->armed();
         const std::uint64_t wakesBefore = timer_->wakes();
-        timer_->arm(std::max(*deadline - kShortSleepNs, now));
+        // Set to the deadline itself: waking a little early to sleep the rest
+        // would be more punctual by a few hundredths of a millisecond, at the
+        // price of a second sleep and wake-up every frame.
+        timer_->arm(*deadline);
         waitForEventOrTimer(*deadline);
         const bool woke = timer_->wakes() != wakesBefore;
-        const std::int64_t after = steadyNanoseconds();
-        // What arrives in the rest slept waits for the caller's next pass,
-        // which follows at once (a wait ends with a pass past its deadline).
-        if (woke && after < *deadline && *deadline - after <= kShortSleepNs) sleepUntil(*deadline);
         // An expired timer needs no disarming: one system call less a frame.
         if (outer || !woke)
             timer_->arm(outer);
