@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -312,6 +313,32 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// The floor of a repaint on this platform: a bare widget that repaints an
+// 80 x 50 box moving 6 px a step and paints nothing but two fills.
+class BareWidget final : public QWidget {
+public:
+    BareWidget() { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+    // Moves the box one step: repaints where it was and where it is.
+    void step()
+    {
+        update(QRect(x_, 100, 81, 50));
+        x_ = (x_ + 6) % 800;
+        update(QRect(x_, 100, 81, 50));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), Qt::white);
+        p.fillRect(QRect(x_, 100, 75, 50), Qt::red);
+    }
+
+private:
+    int x_ = 0;
 };
 
 // Processes events until the window is exposed and has painted once (the

@@ -226,23 +226,6 @@ struct Bench {
     double serverSeconds() const { return server < 0 ? 0 : std::max(0.0, bench::processCpuSeconds(server)); }
 };
 
-// For scale: a bare widget of the window's size that repaints a 80 x 50 box
-// moving 6 px every 10 ms for three seconds (a precise Qt timer, no painting
-// but a fill): what the toolkit's repaint and flush cost on this platform.
-class BareWidget final : public QWidget {
-public:
-    BareWidget() { setAttribute(Qt::WA_OpaquePaintEvent); }
-    int x = 0;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter p(this);
-        p.fillRect(event->rect(), Qt::white);
-        p.fillRect(QRect(x, 100, 75, 50), Qt::red);
-    }
-};
-
 // Processor seconds per wall second of this program and of the X server.
 struct CpuShare {
     double program = -1;
@@ -250,19 +233,17 @@ struct CpuShare {
     double both() const { return program + server; }
 };
 
+// The floor: a bare widget of the window's size moving its box every 10 ms
+// for three seconds (a precise Qt timer).
 CpuShare bareRepaintCpuPerWall(QSize size, const Bench& b)
 {
-    BareWidget w;
+    bench::BareWidget w;
     w.resize(size);
     w.show();
     if (!bench::waitUntilShownAndPainted(w)) return {};
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, &w, [&w] {
-        w.update(QRect(w.x, 100, 81, 50));
-        w.x = (w.x + 6) % 800;
-        w.update(QRect(w.x, 100, 81, 50));
-    });
+    QObject::connect(&tick, &QTimer::timeout, &w, [&w] { w.step(); });
     const double server0 = b.serverSeconds();
     const double cpu0 = bench::cpuSeconds();
     const double t0 = bench::monotonicSeconds();
