@@ -146,6 +146,7 @@ struct DealFigures {
     double nextWaitSeconds = 0;
     double cpuSeconds = 0;
     double serverCpuSeconds = 0;  // the X server's, 0 without one
+    double floorCpuSeconds = 0;   // the floor's over the same wall time (program and X server)
     double meanLateMs = 0;
     double worstLateMs = 0;
     long passes = 0;
@@ -323,8 +324,9 @@ int main(int argc, char** argv)
     scene::Scene& s = b.lesson.scene;
 
     const std::string loadBefore = bench::loadAverage();
-    // The floor before and after the deals: the load may change meanwhile.
-    const CpuShare floorBefore = bareRepaintCpuPerWall(b.window->size(), b);
+    // The floor before the first deal and after each: a deal is set against
+    // the two beside it, since the load of a shared machine drifts.
+    std::vector<CpuShare> floors{bareRepaintCpuPerWall(b.window->size(), b)};
     std::vector<DealFigures> results;
     b.click(s.command1);  // Start
     for (const std::string& speed : speeds) {
@@ -336,15 +338,23 @@ int main(int argc, char** argv)
             }
             std::printf("dealing %s each at speed \"%s\" ...\n", three ? "three" : "five", speed.c_str());
             std::fflush(stdout);
-            results.push_back(
-                b.deal(three ? "three-each" : "five-each", three ? s.command3 : s.command4, speed));
+            DealFigures f =
+                b.deal(three ? "three-each" : "five-each", three ? s.command3 : s.command4, speed);
             b.click(s.command1);  // Re-deal, for the next one
+            floors.push_back(bareRepaintCpuPerWall(b.window->size(), b));
+            f.floorCpuSeconds = f.wallSeconds * (floors[floors.size() - 2].both() + floors.back().both()) / 2;
+            results.push_back(f);
         }
     }
-    const CpuShare floorAfter = bareRepaintCpuPerWall(b.window->size(), b);
     const std::string loadAfter = bench::loadAverage();
-    const CpuShare floor{(floorBefore.program + floorAfter.program) / 2,
-                         (floorBefore.server + floorAfter.server) / 2};
+    CpuShare floor{0, 0};
+    double lowest = floors.front().both(), highest = lowest;
+    for (const CpuShare& f : floors) {
+        floor.program += f.program / static_cast<double>(floors.size());
+        floor.server += f.server / static_cast<double>(floors.size());
+        lowest = std::min(lowest, f.both());
+        highest = std::max(highest, f.both());
+    }
     const Lateness kernelLate = kernelWakeLatencyMs();
     const bool onX = b.server >= 0;
 
@@ -387,6 +397,7 @@ int main(int argc, char** argv)
             sum.wallSeconds += f.wallSeconds;
             sum.cpuSeconds += f.cpuSeconds;
             sum.serverCpuSeconds += f.serverCpuSeconds;
+            sum.floorCpuSeconds += f.floorCpuSeconds;
             sum.passes += f.passes;
             sum.worstLateMs = std::max(sum.worstLateMs, f.worstLateMs);
             late += f.meanLateMs * static_cast<double>(f.frames);
@@ -397,7 +408,7 @@ int main(int argc, char** argv)
         const std::string suffix = speed == "1" ? "" : ".speed_" + speed;
         const double program = sum.cpuSeconds / sum.wallSeconds;
         const double server = sum.serverCpuSeconds / sum.wallSeconds;
-        const double overFloor = (program + server) / floor.both();
+        const double overFloor = (sum.cpuSeconds + sum.serverCpuSeconds) / sum.floorCpuSeconds;
         if (onX) {
             t.info(head + "CPU s per wall s, program + X server",
                    bench::format("%.4f + %.4f = %.4f", program, server, program + server));
@@ -423,10 +434,9 @@ int main(int argc, char** argv)
                     static_cast<double>(sum.passes) / static_cast<double>(sum.frames), "%.2f");
     }
     const std::string floorText =
-        onX ? bench::format("%.4f + %.4f = %.4f (before %.4f, after %.4f)", floor.program, floor.server,
-                            floor.both(), floorBefore.both(), floorAfter.both())
-            : bench::format("%.4f (before %.4f, after %.4f)", floor.program, floorBefore.program,
-                            floorAfter.program);
+        onX ? bench::format("%.4f + %.4f = %.4f (%zu runs, %.4f to %.4f)", floor.program, floor.server,
+                            floor.both(), floors.size(), lowest, highest)
+            : bench::format("%.4f (%zu runs, %.4f to %.4f)", floor.program, floors.size(), lowest, highest);
     t.info(std::string("floor: a bare widget repainting a moving 80x50 box every 10 ms, CPU s per wall s") +
                (onX ? ", program + X server" : ""),
            floorText);
@@ -440,7 +450,9 @@ int main(int argc, char** argv)
     t.note(
         "CPU: getrusage(RUSAGE_SELF) user + system over the same span, painting included; the X server's "
         "from its threads' /proc/<pid>/task/*/schedstat (the server found as the peer of its socket)");
-    t.note("floor: the mean of 3 s before the deals and 3 s after them, in this process");
+    t.note(
+        "floor: 3 s before the first deal and after each, in this process; a deal's CPU is set against the "
+        "mean of the two beside it");
     t.note(
         "lateness below 1 ms costs nothing overall: the next pause's first reading still falls in its "
         "predecessor's deadline millisecond, so deadlines chain on the millisecond grid; each frame that "
