@@ -166,7 +166,7 @@ inline pid_t xServerPid()
 }
 
 // The three load averages of /proc/loadavg ("1.20 0.95 0.80"), or "?".
-inline std::string loadAverage()
+inline std::string loadAverageText()
 {
     std::ifstream in("/proc/loadavg");
     std::string one, five, fifteen;
@@ -202,11 +202,13 @@ public:
         printBlock(lines_);
     }
 
-    // Prints `lines` as the closing block, after one empty line.
+    // Prints `lines` as the closing block: a `figures:` line, the lines and
+    // an empty line.
     static void printBlock(const std::vector<std::string>& lines)
     {
-        std::printf("\n");
+        std::printf("\nfigures:\n");
         for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+        std::printf("\n");
         std::fflush(stdout);
     }
 

@@ -323,7 +323,7 @@ int main(int argc, char** argv)
     Bench b;
     scene::Scene& s = b.lesson.scene;
 
-    const std::string loadBefore = bench::loadAverage();
+    const std::string loadBefore = bench::loadAverageText();
     // The floor before the first deal and after each: a deal is set against
     // the two beside it, since the load of a shared machine drifts.
     std::vector<CpuShare> floors{bareRepaintCpuPerWall(b.window->size(), b)};
@@ -346,7 +346,7 @@ int main(int argc, char** argv)
             results.push_back(f);
         }
     }
-    const std::string loadAfter = bench::loadAverage();
+    const std::string loadAfter = bench::loadAverageText();
     CpuShare floor{0, 0};
     double lowest = floors.front().both(), highest = lowest;
     for (const CpuShare& f : floors) {

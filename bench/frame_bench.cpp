@@ -299,11 +299,11 @@ int main(int argc, char** argv)
             ->UseRealTime();
     }
 
-    const std::string loadBefore = bench::loadAverage();
+    const std::string loadBefore = bench::loadAverageText();
     GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const std::string loadAfter = bench::loadAverage();
+    const std::string loadAfter = bench::loadAverageText();
 
     bench::Table t("Animation frames and repaints (" + platformNote + ", load average " + loadBefore +
                    " at the start, " + loadAfter + " at the end)");
