@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Helpers shared by the benchmark programs: clocks, resident memory and
-// processor time from /proc and getrusage, the window brought up as the
-// program brings it up, a teacher who presses Next as soon as it is offered,
-// and a printed table of figures with their goals.
+// processor time from /proc and getrusage (also of the X server), the load
+// average, the window brought up as the program brings it up, a teacher who
+// presses Next as soon as it is offered, a printed table of figures with
+// their goals, and the closing block of `name = value` lines a script reads.
 #pragma once
 
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -23,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -111,6 +116,106 @@ inline double cpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Processor time of process `pid`, all its threads, in seconds: the sum of
+// the first field (nanoseconds spent on a processor) of each thread's
+// /proc/<pid>/task/<tid>/schedstat, exact where the tick-based figures of
+// /proc/<pid>/stat would round a light process to nothing. Negative when
+// the process cannot be read.
+inline double processCpuSeconds(pid_t pid)
+{
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    double sum = 0;
+    bool any = false;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double ns = 0;
+        if (in >> ns) {
+            sum += ns * 1e-9;
+            any = true;
+        }
+    }
+    return any ? sum : -1;
+}
+
+// The process id of the X server that $DISPLAY names, when it is on this
+// machine: the peer of a connection to its Unix socket. -1 otherwise.
+inline pid_t xServerPid()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr) return -1;
+    const std::string d = display;
+    const std::size_t colon = d.rfind(':');
+    if (colon == std::string::npos || (colon != 0 && d.compare(0, colon, "unix") != 0)) return -1;
+    const int number = std::atoi(d.c_str() + colon + 1);
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return -1;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    pid_t pid = -1;
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0)
+        pid = peer.pid;
+    close(fd);
+    return pid;
+}
+
+// The three load averages of /proc/loadavg ("1.20 0.95 0.80"), or "?".
+inline std::string loadAverageText()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    if (!(in >> one >> five >> fifteen)) return "?";
+    return one + " " + five + " " + fifteen;
+}
+
+// --- the closing block ------------------------------------------------------
+
+// The closing block of a benchmark: one `name = value` line per figure, for
+// a script to read. In a run of one platform among several (see
+// runOnEachPlatform) the lines go to the file that $ICHIJI_BENCH_FIGURES
+// names, and the first process prints them all once every run has ended.
+class Figures {
+public:
+    static constexpr const char* kFileVariable = "ICHIJI_BENCH_FIGURES";
+
+    void add(const std::string& name, double value, const char* pattern = "%.4f")
+    {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, pattern, value);
+        lines_.push_back(name + " = " + buffer);
+    }
+
+    void print() const
+    {
+        const char* file = std::getenv(kFileVariable);
+        if (file != nullptr && *file != '\0') {
+            std::ofstream out(file, std::ios::app);
+            for (const std::string& line : lines_) out << line << '\n';
+            return;
+        }
+        printBlock(lines_);
+    }
+
+    // Prints `lines` as the closing block: a `figures:` line, the lines and
+    // an empty line.
+    static void printBlock(const std::vector<std::string>& lines)
+    {
+        std::printf("\nfigures:\n");
+        for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
 // --- the window -------------------------------------------------------------
 
 // The offscreen platform unless the environment names one (or a display is
@@ -132,6 +237,21 @@ inline std::optional<int> runOnEachPlatform(char** argv, const std::string& offs
                                             const char* xvfbScreen = "1920x1080x24")
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return std::nullopt;
+    // Each run adds its closing lines here; they are printed after the last.
+    char figures[] = "/tmp/ichiji-bench-figures-XXXXXX";
+    const int figuresFd = mkstemp(figures);
+    if (figuresFd >= 0) {
+        close(figuresFd);
+        setenv(Figures::kFileVariable, figures, 1);
+    }
+    const auto printFigures = [&figures, figuresFd] {
+        if (figuresFd < 0) return;
+        std::ifstream in(figures);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::remove(figures);
+        if (!lines.empty()) Figures::printBlock(lines);
+    };
     const auto run = [argv](const std::string& platform) {
         setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
         std::fflush(stdout);
@@ -152,6 +272,7 @@ inline std::optional<int> runOnEachPlatform(char** argv, const std::string& offs
                               xvfbScreen, "-nolisten",  "tcp",      nullptr};
         if (posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
             std::fprintf(stderr, "Xvfb could not be started: the X server run is left out\n");
+            printFigures();
             return failed;
         }
         close(fds[1]);
@@ -161,6 +282,7 @@ inline std::optional<int> runOnEachPlatform(char** argv, const std::string& offs
         if (n <= 0) {
             kill(xvfb, SIGTERM);
             waitpid(xvfb, nullptr, 0);
+            printFigures();
             return 1;
         }
         std::string display(1, ':');
@@ -172,6 +294,7 @@ inline std::optional<int> runOnEachPlatform(char** argv, const std::string& offs
         kill(xvfb, SIGTERM);
         waitpid(xvfb, nullptr, 0);
     }
+    printFigures();
     return failed;
 }
 
@@ -192,6 +315,32 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// The floor of a repaint on this platform: a bare widget that repaints an
+// 80 x 50 box moving 6 px a step and paints nothing but two fills.
+class BareWidget final : public QWidget {
+public:
+    BareWidget() { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+    // Moves the box one step: repaints where it was and where it is.
+    void step()
+    {
+        update(QRect(x_, 100, 81, 50));
+        x_ = (x_ + 6) % 800;
+        update(QRect(x_, 100, 81, 50));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), Qt::white);
+        p.fillRect(QRect(x_, 100, 75, 50), Qt::red);
+    }
+
+private:
+    int x_ = 0;
 };
 
 // Processes events until the window is exposed and has painted once (the

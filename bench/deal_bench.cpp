@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Whole deals on the real window with the real clock: how long each takes
 // against the sum of the frame delays it asked for, how late its frames end,
-// and how much processor time it uses.
+// and how much processor time it uses, the X server's included, against a
+// bare widget's (the floor) measured in the same run, before and after the
+// deals, with the load average at both ends.
 //
 // The program's QtPlatform sits behind a recording platform that forwards
 // every call and notes each pause: its deadline (from the wake-up time of
@@ -43,6 +45,8 @@ namespace {
 
 constexpr double kRatioGoal = 1.005;
 constexpr double kCpuGoal = 0.02;
+// Program plus X server during a deal at "1", against the floor's.
+constexpr double kOverFloorGoal = 1.2;
 constexpr double kMeanLateGoalMs = 0.1;
 constexpr double kWorstLateGoalMs = 1.0;
 
@@ -141,6 +145,8 @@ struct DealFigures {
     double wallSeconds = 0;
     double nextWaitSeconds = 0;
     double cpuSeconds = 0;
+    double serverCpuSeconds = 0;  // the X server's, 0 without one
+    double floorCpuSeconds = 0;   // the floor's over the same wall time (program and X server)
     double meanLateMs = 0;
     double worstLateMs = 0;
     long passes = 0;
@@ -154,9 +160,11 @@ struct Bench {
     std::unique_ptr<ui::MainWindow> window;
     bench::PressWhenEnabled* next = nullptr;
     bench::PaintCounter* paints = nullptr;
+    pid_t server = -1;  // the X server's process, when there is one here
 
     Bench()
     {
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) server = bench::xServerPid();
         window = bench::openWindow(lesson, platform);
         next = new bench::PressWhenEnabled(button(lesson.scene.command6));
         paints = new bench::PaintCounter(&window->pictureArea());
@@ -187,11 +195,13 @@ struct Bench {
         platform.reset();
         const long paintsBefore = paints->paints;
         const double waitedBefore = next->waitedSeconds;
+        const double server0 = serverSeconds();
         const double cpu0 = bench::cpuSeconds();
         const double t0 = bench::monotonicSeconds();
         click(command);  // the whole deal runs inside its Click
         const double t1 = bench::monotonicSeconds();
         const double cpu1 = bench::cpuSeconds();
+        const double server1 = serverSeconds();
         platform.closeFrame();
 
         DealFigures f;
@@ -200,6 +210,7 @@ struct Bench {
         f.frames = platform.frames.size();
         f.wallSeconds = t1 - t0;
         f.cpuSeconds = cpu1 - cpu0;
+        f.serverCpuSeconds = server1 - server0;
         f.nextWaitSeconds = next->waitedSeconds - waitedBefore;
         f.passes = platform.passes;
         f.paints = paints->paints - paintsBefore;
@@ -212,43 +223,36 @@ struct Bench {
         f.meanLateMs = f.frames == 0 ? 0 : late / static_cast<double>(f.frames);
         return f;
     }
+
+    double serverSeconds() const { return server < 0 ? 0 : std::max(0.0, bench::processCpuSeconds(server)); }
 };
 
-// For scale: a bare widget of the window's size that repaints a 80 x 50 box
-// moving 6 px every 10 ms for three seconds (a precise Qt timer, no painting
-// but a fill): what the toolkit's repaint and flush cost on this platform.
-class BareWidget final : public QWidget {
-public:
-    BareWidget() { setAttribute(Qt::WA_OpaquePaintEvent); }
-    int x = 0;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter p(this);
-        p.fillRect(event->rect(), Qt::white);
-        p.fillRect(QRect(x, 100, 75, 50), Qt::red);
-    }
+// Processor seconds per wall second of this program and of the X server.
+struct CpuShare {
+    double program = -1;
+    double server = 0;
+    double both() const { return program + server; }
 };
 
-double bareRepaintCpuPerWall(QSize size)
+// The floor: a bare widget of the window's size moving its box every 10 ms
+// for three seconds (a precise Qt timer).
+CpuShare bareRepaintCpuPerWall(QSize size, const Bench& b)
 {
-    BareWidget w;
+    bench::BareWidget w;
     w.resize(size);
     w.show();
-    if (!bench::waitUntilShownAndPainted(w)) return -1;
+    if (!bench::waitUntilShownAndPainted(w)) return {};
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, &w, [&w] {
-        w.update(QRect(w.x, 100, 81, 50));
-        w.x = (w.x + 6) % 800;
-        w.update(QRect(w.x, 100, 81, 50));
-    });
+    QObject::connect(&tick, &QTimer::timeout, &w, [&w] { w.step(); });
+    const double server0 = b.serverSeconds();
     const double cpu0 = bench::cpuSeconds();
     const double t0 = bench::monotonicSeconds();
     tick.start(10);
     while (bench::monotonicSeconds() - t0 < 3) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return (bench::cpuSeconds() - cpu0) / (bench::monotonicSeconds() - t0);
+    const double wall = bench::monotonicSeconds() - t0;
+    const double cpu = bench::cpuSeconds() - cpu0;
+    return {cpu / wall, (b.serverSeconds() - server0) / wall};
 }
 
 // For scale: how late this machine's kernel wakes a thread from a timerfd
@@ -295,42 +299,6 @@ std::vector<std::string> splitList(const std::string& s)
     return out;
 }
 
-void printFigures(const std::vector<DealFigures>& results, double bare, const Lateness& kernelLate)
-{
-    bench::Table t("Whole deals on the real window and clock (platform " +
-                   QGuiApplication::platformName().toStdString() + ")");
-    for (const DealFigures& f : results) {
-        const std::string head = f.name + " at \"" + f.speed + "\": ";
-        const double ratio = f.wallSeconds / f.idealSeconds;
-        t.info(head + "frames, passes, repaints",
-               bench::format("%zu, %ld, %ld", f.frames, f.passes, f.paints));
-        t.info(head + "wall / sum of asked delays",
-               bench::format("%.3f s / %.3f s", f.wallSeconds, f.idealSeconds));
-        t.add(head + "ratio", bench::format("%.4f", ratio), "<= 1.005", ratio <= kRatioGoal);
-        t.add(head + "frame end after its deadline, mean", bench::format("%.3f ms", f.meanLateMs),
-              "<= 0.1 ms", f.meanLateMs <= kMeanLateGoalMs);
-        t.add(head + "frame end after its deadline, worst", bench::format("%.3f ms", f.worstLateMs),
-              "<= 1 ms", f.worstLateMs <= kWorstLateGoalMs);
-        if (f.nextWaitSeconds > 0)
-            t.info(head + "wait for Next (in wall)", bench::format("%.2f ms", f.nextWaitSeconds * 1e3));
-        const double cpu = f.cpuSeconds / f.wallSeconds;
-        t.add(head + "CPU s per wall s", bench::format("%.4f", cpu), "<= 0.02", cpu <= kCpuGoal);
-    }
-    t.info("for scale: a bare widget repainting a moving 80x50 box every 10 ms, CPU s per wall s",
-           bench::format("%.4f", bare));
-    t.info("for scale: lateness of a bare timerfd wake-up on this machine (kernel alone)",
-           bench::format("mean %.3f ms, worst %.3f ms", kernelLate.mean, kernelLate.worst));
-    t.note("wall: steady clock around the Click of the deal's button (the whole deal runs inside it)");
-    t.note("asked delays: per pause, its deadline minus its first reading of the tick counter");
-    t.note("CPU: getrusage(RUSAGE_SELF) user + system over the same span; painting included");
-    t.note(
-        "lateness below 1 ms costs nothing overall: the next pause's first reading still falls in its "
-        "predecessor's deadline millisecond, so deadlines chain on the millisecond grid; each frame that "
-        "ends "
-        "1 ms or more late adds that much to the wall time");
-    t.print();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -355,6 +323,10 @@ int main(int argc, char** argv)
     Bench b;
     scene::Scene& s = b.lesson.scene;
 
+    const std::string loadBefore = bench::loadAverageText();
+    // The floor before the first deal and after each: a deal is set against
+    // the two beside it, since the load of a shared machine drifts.
+    std::vector<CpuShare> floors{bareRepaintCpuPerWall(b.window->size(), b)};
     std::vector<DealFigures> results;
     b.click(s.command1);  // Start
     for (const std::string& speed : speeds) {
@@ -366,15 +338,126 @@ int main(int argc, char** argv)
             }
             std::printf("dealing %s each at speed \"%s\" ...\n", three ? "three" : "five", speed.c_str());
             std::fflush(stdout);
-            results.push_back(
-                b.deal(three ? "three-each" : "five-each", three ? s.command3 : s.command4, speed));
+            DealFigures f =
+                b.deal(three ? "three-each" : "five-each", three ? s.command3 : s.command4, speed);
             b.click(s.command1);  // Re-deal, for the next one
+            floors.push_back(bareRepaintCpuPerWall(b.window->size(), b));
+            f.floorCpuSeconds = f.wallSeconds * (floors[floors.size() - 2].both() + floors.back().both()) / 2;
+            results.push_back(f);
+        }
+    }
+    const std::string loadAfter = bench::loadAverageText();
+    CpuShare floor{0, 0};
+    double lowest = floors.front().both(), highest = lowest;
+    for (const CpuShare& f : floors) {
+        floor.program += f.program / static_cast<double>(floors.size());
+        floor.server += f.server / static_cast<double>(floors.size());
+        lowest = std::min(lowest, f.both());
+        highest = std::max(highest, f.both());
+    }
+    const Lateness kernelLate = kernelWakeLatencyMs();
+    const bool onX = b.server >= 0;
+
+    bench::Table t("Whole deals on the real window and clock (platform " +
+                   QGuiApplication::platformName().toStdString() + ", load average " + loadBefore +
+                   " at the start, " + loadAfter + " at the end)");
+    for (const DealFigures& f : results) {
+        const std::string head = f.name + " at \"" + f.speed + "\": ";
+        const double ratio = f.wallSeconds / f.idealSeconds;
+        t.info(head + "frames, passes, repaints",
+               bench::format("%zu, %ld, %ld", f.frames, f.passes, f.paints));
+        t.info(head + "wall / sum of asked delays",
+               bench::format("%.3f s / %.3f s", f.wallSeconds, f.idealSeconds));
+        t.add(head + "ratio", bench::format("%.4f", ratio), "<= 1.005", ratio <= kRatioGoal);
+        t.add(head + "frame end after its deadline, mean", bench::format("%.3f ms", f.meanLateMs),
+              "<= 0.1 ms", f.meanLateMs <= kMeanLateGoalMs);
+        t.add(head + "frame end after its deadline, worst", bench::format("%.3f ms", f.worstLateMs),
+              "<= 1 ms", f.worstLateMs <= kWorstLateGoalMs);
+        if (f.nextWaitSeconds > 0)
+            t.info(head + "wait for Next (in wall)", bench::format("%.2f ms", f.nextWaitSeconds * 1e3));
+        const double cpu = f.cpuSeconds / f.wallSeconds;
+        if (onX) {
+            t.info(head + "CPU s per wall s, program / X server",
+                   bench::format("%.4f / %.4f", cpu, f.serverCpuSeconds / f.wallSeconds));
+        } else {
+            t.info(head + "CPU s per wall s", bench::format("%.4f", cpu));
         }
     }
 
-    const double bare = bareRepaintCpuPerWall(b.window->size());
-    const Lateness kernelLate = kernelWakeLatencyMs();
-
-    printFigures(results, bare, kernelLate);
+    // Per speed, over its deals: the figures a script reads.
+    bench::Figures figures;
+    const std::string prefix = onX ? "desktop.x." : "desktop.offscreen.";
+    for (const std::string& speed : speeds) {
+        DealFigures sum;
+        double worstRatio = 0;
+        double late = 0;
+        for (const DealFigures& f : results) {
+            if (f.speed != speed) continue;
+            sum.frames += f.frames;
+            sum.wallSeconds += f.wallSeconds;
+            sum.cpuSeconds += f.cpuSeconds;
+            sum.serverCpuSeconds += f.serverCpuSeconds;
+            sum.floorCpuSeconds += f.floorCpuSeconds;
+            sum.passes += f.passes;
+            sum.worstLateMs = std::max(sum.worstLateMs, f.worstLateMs);
+            late += f.meanLateMs * static_cast<double>(f.frames);
+            worstRatio = std::max(worstRatio, f.wallSeconds / f.idealSeconds);
+        }
+        if (sum.frames == 0) continue;
+        const std::string head = "all deals at \"" + speed + "\": ";
+        const std::string suffix = speed == "1" ? "" : ".speed_" + speed;
+        const double program = sum.cpuSeconds / sum.wallSeconds;
+        const double server = sum.serverCpuSeconds / sum.wallSeconds;
+        const double overFloor = (sum.cpuSeconds + sum.serverCpuSeconds) / sum.floorCpuSeconds;
+        if (onX) {
+            t.info(head + "CPU s per wall s, program + X server",
+                   bench::format("%.4f + %.4f = %.4f", program, server, program + server));
+        }
+        if (speed == "1") {
+            t.add(head + "CPU over the floor's (bare widget, same run)", bench::format("%.2f", overFloor),
+                  "<= 1.2", overFloor <= kOverFloorGoal);
+        } else {
+            t.info(head + "CPU over the floor's (bare widget, same run)", bench::format("%.2f", overFloor));
+            t.add(head + "CPU s per wall s, program", bench::format("%.4f", program), "<= 0.02",
+                  program <= kCpuGoal);
+        }
+        figures.add(prefix + "ratio" + suffix, worstRatio);
+        figures.add(prefix + "cpu_s_per_s" + suffix, program + server);
+        if (onX) {
+            figures.add(prefix + "program_s_per_s" + suffix, program);
+            figures.add(prefix + "server_s_per_s" + suffix, server);
+        }
+        figures.add(prefix + "cpu_over_floor" + suffix, overFloor, "%.3f");
+        figures.add(prefix + "mean_late_ms" + suffix, late / static_cast<double>(sum.frames), "%.3f");
+        figures.add(prefix + "worst_late_ms" + suffix, sum.worstLateMs, "%.3f");
+        figures.add(prefix + "passes_per_frame" + suffix,
+                    static_cast<double>(sum.passes) / static_cast<double>(sum.frames), "%.2f");
+    }
+    const std::string floorText =
+        onX ? bench::format("%.4f + %.4f = %.4f (%zu runs, %.4f to %.4f)", floor.program, floor.server,
+                            floor.both(), floors.size(), lowest, highest)
+            : bench::format("%.4f (%zu runs, %.4f to %.4f)", floor.program, floors.size(), lowest, highest);
+    t.info(std::string("floor: a bare widget repainting a moving 80x50 box every 10 ms, CPU s per wall s") +
+               (onX ? ", program + X server" : ""),
+           floorText);
+    t.info("for scale: lateness of a bare timerfd wake-up on this machine (kernel alone)",
+           bench::format("mean %.3f ms, worst %.3f ms", kernelLate.mean, kernelLate.worst));
+    figures.add(prefix + "floor_s_per_s", floor.both());
+    figures.add(prefix + "load_1min.start", std::strtod(loadBefore.c_str(), nullptr), "%.2f");
+    figures.add(prefix + "load_1min.end", std::strtod(loadAfter.c_str(), nullptr), "%.2f");
+    t.note("wall: steady clock around the Click of the deal's button (the whole deal runs inside it)");
+    t.note("asked delays: per pause, its deadline minus its first reading of the tick counter");
+    t.note(
+        "CPU: getrusage(RUSAGE_SELF) user + system over the same span, painting included; the X server's "
+        "from its threads' /proc/<pid>/task/*/schedstat (the server found as the peer of its socket)");
+    t.note(
+        "floor: 3 s before the first deal and after each, in this process; a deal's CPU is set against the "
+        "mean of the two beside it");
+    t.note(
+        "lateness below 1 ms costs nothing overall: the next pause's first reading still falls in its "
+        "predecessor's deadline millisecond, so deadlines chain on the millisecond grid; each frame that "
+        "ends 1 ms or more late adds that much to the wall time");
+    t.print();
+    figures.print();
     std::_Exit(0);
 }

@@ -6,7 +6,9 @@
 // going back and forth along its glide to the first dish, ten steps), then
 // one pass of event processing, as a pause makes it, delivers the repaint of
 // what the sweet left and entered. A full repaint: QWidget::repaint() of the
-// whole picture area, which paints and flushes at once.
+// whole picture area, which paints and flushes at once. The floor, in the
+// same run: a frame of a bare widget of the same size whose box moves one
+// step. The figures end with the load average and a `name = value` block.
 //
 // Unless QT_QPA_PLATFORM names a platform, it runs twice: offscreen, given
 // a 3840 x 2160 screen through a configuration file, and on an X server
@@ -122,6 +124,23 @@ std::vector<Place> glidePath(const scene::Object& sweet, const scene::Object& ta
     return path;
 }
 
+// A frame of the floor: a bare widget of the window's size moves its box one
+// step and one pass of event processing delivers the repaint.
+void bareFrame(benchmark::State& state, Size size)
+{
+    bench::BareWidget w;
+    w.resize(size.width, size.height);
+    w.show();
+    if (!bench::waitUntilShownAndPainted(w)) {
+        state.SkipWithError("the bare widget was never shown");
+        return;
+    }
+    for (auto _ : state) {
+        w.step();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
 void setSizeCounters(benchmark::State& state, const Size& size)
 {
     Fixture& f = *fixture;
@@ -148,7 +167,7 @@ void frame(benchmark::State& state, Size size)
     for (auto _ : state) {
         if (at + 1 == path.size()) direction = -1;
         if (at == 0) direction = 1;
-        at = direction > 0 ? at + 1 : at - 1;
+        at = static_cast<std::size_t>(static_cast<int>(at) + direction);
         sweet.setLeft(path[at].left);
         sweet.setTop(path[at].top);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -233,60 +252,6 @@ public:
     }
 };
 
-void registerBenchmarks()
-{
-    for (const Size& s : kSizes) {
-        benchmark::RegisterBenchmark((std::string("frame/") + s.name).c_str(), frame, s)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
-    }
-    for (const Size& s : kSizes) {
-        benchmark::RegisterBenchmark((std::string("full_repaint/") + s.name).c_str(), fullRepaint, s)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
-    }
-    for (const Size& s : kSizes) {
-        benchmark::RegisterBenchmark((std::string("full_repaint_gliding/") + s.name).c_str(),
-                                     fullRepaintGliding, s)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
-    }
-}
-
-void printFigures(const std::vector<GoalReporter::Result>& results, const std::string& platformNote)
-{
-    bench::Table t("Animation frames and repaints (" + platformNote + ")");
-    for (const GoalReporter::Result& r : results) {
-        const std::string value = r.failed ? "failed" : bench::format("%.3f ms", r.microseconds / 1000);
-        const Goal* goal = nullptr;
-        for (const Goal& g : kGoals) {
-            if (r.name == g.benchmark) goal = &g;
-        }
-        if (goal != nullptr) {
-            t.add(r.name, value, goal->text, !r.failed && r.microseconds < goal->maxMicroseconds);
-        } else {
-            t.info(r.name, value);
-        }
-        if (r.paintsPerFrame >= 0 && r.paintsPerFrame != 1.0) {
-            t.note(r.name +
-                   bench::format(": %.3f repaints per frame (expected exactly 1)", r.paintsPerFrame));
-        }
-    }
-    t.note(
-        "frame: set one sweet's left and top along its glide, then one processEvents(AllEvents) pass that "
-        "delivers the repaint of the old and new boxes (real time per frame)");
-    t.note(
-        "full_repaint: QWidget::repaint() of the whole picture area, painted and flushed at once, after a "
-        "rest (the layer of what does not move holds every object)");
-    t.note(
-        "full_repaint_gliding: the same while sweet 0 moves by 1 twip between repaints (its array is "
-        "painted over the layer)");
-    t.note(
-        "Google Benchmark's \"built as DEBUG\" warning is about Debian's build of that library; the code "
-        "timed here is this project's own, built as its build type says (take figures from Release)");
-    t.print();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -312,12 +277,94 @@ int main(int argc, char** argv)
 
     Fixture f;
     fixture = &f;
-    registerBenchmarks();
+    for (const Size& s : kSizes) {
+        benchmark::RegisterBenchmark((std::string("frame/") + s.name).c_str(), frame, s)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
+    for (const Size& s : kSizes) {
+        benchmark::RegisterBenchmark((std::string("bare_frame/") + s.name).c_str(), bareFrame, s)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
+    for (const Size& s : kSizes) {
+        benchmark::RegisterBenchmark((std::string("full_repaint/") + s.name).c_str(), fullRepaint, s)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
+    for (const Size& s : kSizes) {
+        benchmark::RegisterBenchmark((std::string("full_repaint_gliding/") + s.name).c_str(),
+                                     fullRepaintGliding, s)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
 
+    const std::string loadBefore = bench::loadAverageText();
     GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const std::string loadAfter = bench::loadAverageText();
 
-    printFigures(reporter.results, platformNote);
+    bench::Table t("Animation frames and repaints (" + platformNote + ", load average " + loadBefore +
+                   " at the start, " + loadAfter + " at the end)");
+    bench::Figures figures;
+    const std::string prefix =
+        QGuiApplication::platformName() == QLatin1String("xcb") ? "desktop.x." : "desktop.offscreen.";
+    // "frame/1024x687" to "frame_ms.1024x687".
+    const auto figureName = [&prefix](const std::string& benchmarkName, const char* unit) {
+        const std::size_t slash = benchmarkName.find('/');
+        if (slash == std::string::npos) return prefix + benchmarkName + unit;
+        return prefix + benchmarkName.substr(0, slash) + unit + "." + benchmarkName.substr(slash + 1);
+    };
+    const auto resultOf = [&reporter](const std::string& name) -> const GoalReporter::Result* {
+        for (const GoalReporter::Result& r : reporter.results) {
+            if (r.name == name && !r.failed) return &r;
+        }
+        return nullptr;
+    };
+    for (const GoalReporter::Result& r : reporter.results) {
+        const std::string value = r.failed ? "failed" : bench::format("%.3f ms", r.microseconds / 1000);
+        const Goal* goal = nullptr;
+        for (const Goal& g : kGoals) {
+            if (r.name == g.benchmark) goal = &g;
+        }
+        if (goal != nullptr) {
+            t.add(r.name, value, goal->text, !r.failed && r.microseconds < goal->maxMicroseconds);
+        } else {
+            t.info(r.name, value);
+        }
+        if (!r.failed) figures.add(figureName(r.name, "_ms"), r.microseconds / 1000, "%.4f");
+        if (r.name.rfind("frame/", 0) == 0) {
+            const GoalReporter::Result* floor = resultOf("bare_" + r.name);
+            if (floor != nullptr && !r.failed) {
+                const double over = r.microseconds / floor->microseconds;
+                t.info(r.name + " over the floor's (bare_" + r.name + ")", bench::format("%.2f", over));
+                figures.add(figureName(r.name, "_over_floor"), over, "%.3f");
+            }
+        }
+        if (r.paintsPerFrame >= 0 && r.paintsPerFrame != 1.0) {
+            t.note(r.name +
+                   bench::format(": %.3f repaints per frame (expected exactly 1)", r.paintsPerFrame));
+        }
+    }
+    t.note(
+        "frame: set one sweet's left and top along its glide, then one processEvents(AllEvents) pass that "
+        "delivers the repaint of the old and new boxes (real time per frame)");
+    t.note(
+        "bare_frame: the floor, a bare widget of the window's size whose 80x50 box moves 6 px, then the "
+        "same one pass (two fills a frame: what the toolkit's repaint and flush cost here)");
+    t.note(
+        "full_repaint: QWidget::repaint() of the whole picture area, painted and flushed at once, after a "
+        "rest (the layer of what does not move holds every object)");
+    t.note(
+        "full_repaint_gliding: the same while sweet 0 moves by 1 twip between repaints (its array is "
+        "painted over the layer)");
+    t.note(
+        "Google Benchmark's \"built as DEBUG\" warning is about Debian's build of that library; the code "
+        "timed here is this project's own, built as its build type says (take figures from Release)");
+    t.print();
+    figures.add(prefix + "frame_load_1min.start", std::strtod(loadBefore.c_str(), nullptr), "%.2f");
+    figures.add(prefix + "frame_load_1min.end", std::strtod(loadAfter.c_str(), nullptr), "%.2f");
+    figures.print();
     std::_Exit(0);
 }

@@ -68,7 +68,7 @@ PictureArea::PictureArea(scene::Scene& scene, pen::InkSheet& sheet, const scene:
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    ink_.onDirty = [this](const QRect& r) { update(r.translated(border_, border_)); };
+    ink_.onDirty = [this](const QRect& r) { repaintArea(r.translated(border_, border_)); };
     settleTimer_.setSingleShot(true);
     connect(&settleTimer_, &QTimer::timeout, this, [this] { settleLayer(); });
 }
@@ -82,6 +82,8 @@ void PictureArea::place(const QRect& geometry, double scale)
     // of scale that leaves the size as it was (the ink ignores a no-op).
     updateInkGeometry();
     layer_.invalidate();
+    // Renderings at the old scale are not drawn again.
+    shapes_.clear();
     update();
 }
 
@@ -114,8 +116,26 @@ void PictureArea::updateLayerGeometry()
 void PictureArea::objectMoved(const scene::Rect& before, const scene::Rect& after)
 {
     const view::Viewport map = interiorMap();
-    const QRect dirty = repaintRect(before, map).united(repaintRect(after, map));
-    update(dirty.intersected(interiorRect()));
+    const QRect interior = interiorRect();
+    const QRect was = repaintRect(before, map).intersected(interior);
+    const QRect is = repaintRect(after, map).intersected(interior);
+    // Apart, the two boxes cover less than the box around both.
+    if (was.intersects(is)) {
+        repaintArea(was.united(is));
+    } else {
+        repaintArea(was);
+        repaintArea(is);
+    }
+}
+
+void PictureArea::repaintArea(const QRect& area)
+{
+    if (area.isEmpty()) return;
+    // The toolkit copies and blends into one rectangle directly but into a
+    // region of several row by row, on other threads once there are many
+    // rows; a gliding sweet's changes of left and top meet.
+    pending_ = pending_.intersects(area) ? pending_.united(area) : area;
+    update(pending_);
 }
 
 QRect PictureArea::ringRect(const scene::Rect& cursorBox) const
@@ -128,7 +148,7 @@ QRect PictureArea::ringRect(const scene::Rect& cursorBox) const
 void PictureArea::cursorMoved(const scene::Rect& before, const scene::Rect& after)
 {
     objectMoved(before, after);
-    update(ringRect(before).united(ringRect(after)).intersected(interiorRect()));
+    repaintArea(ringRect(before).united(ringRect(after)).intersected(interiorRect()));
 }
 
 const std::vector<const scene::Object*>& PictureArea::paintOrder()
@@ -182,7 +202,10 @@ void PictureArea::setLayerEnabled(bool enabled)
 
 PaintContext PictureArea::paintContext() const
 {
-    return {view::Viewport(scale_, 0, 0), devicePixelRatioF(), logicalDpi_, &artwork_};
+    // The ratio the ink and the layer were last sized for (each paint brings
+    // it up to date first); asking the window costs more than a frame's move.
+    const qreal ratio = inkDpr_ > 0 ? inkDpr_ : devicePixelRatioF();
+    return {view::Viewport(scale_, 0, 0), ratio, logicalDpi_, &artwork_, &shapes_};
 }
 
 QColor PictureArea::background() const
@@ -230,32 +253,39 @@ void PictureArea::paintBorder(QPainter& p) const
 
 void PictureArea::paintEvent(QPaintEvent* event) noexcept
 {
+    pending_ = QRect();
     if (devicePixelRatioF() != inkDpr_) updateInkGeometry();
     QPainter p(this);
     const QRect interior = interiorRect();
     if (!interior.contains(event->rect())) paintBorder(p);
 
-    const QRect dirty = event->rect().intersected(interior).translated(-border_, -border_);
-    p.setClipRect(interior);
     p.translate(border_, border_);
     const auto& order = paintOrder();
     updateLayerGeometry();
     const PaintContext context = paintContext();
-    if (layer_.usable()) {
-        const std::size_t from = layer_.prepare(order, background(), context);
-        layer_.paint(p, dirty);
-        lastPainted_ = paintObjects(p, dirty, SceneLayer::Objects(order).subspan(from), context);
-    } else {
-        lastPainted_ = paintObjects(p, dirty, background(), order, context);
-    }
-    ink_.paint(p, dirty);
-    // The eraser's cursor is drawn as its ring, above the ink, centred where
-    // the eraser clears.
-    if (scene_.shape3.visible()) {
-        ink_.paintEraserRing(p, {vars_.lastX, vars_.lastY}, sheet_.strokeWidth());
+    const std::size_t from = layer_.usable() ? layer_.prepare(order, background(), context) : 0;
+    lastPainted_ = 0;
+    // Rectangle by rectangle, each its own clip (see repaintArea).
+    for (const QRect& r : event->region()) {
+        const QRect dirty = r.intersected(interior).translated(-border_, -border_);
+        if (dirty.isEmpty()) continue;
+        p.setClipRect(dirty);
+        if (layer_.usable()) {
+            layer_.paint(p, dirty);
+            lastPainted_ += paintObjects(p, dirty, SceneLayer::Objects(order).subspan(from), context);
+        } else {
+            lastPainted_ += paintObjects(p, dirty, background(), order, context);
+        }
+        ink_.paint(p, dirty);
+        // The eraser's cursor is drawn as its ring, above the ink, centred
+        // where the eraser clears.
+        if (scene_.shape3.visible()) {
+            ink_.paintEraserRing(p, {vars_.lastX, vars_.lastY}, sheet_.strokeWidth());
+        }
     }
     // Where Tab has put the focus, the style's dotted frame inside the border.
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        p.setClipRegion(event->region().translated(-border_, -border_));
         QStyleOptionFocusRect frame;
         frame.initFrom(this);
         frame.rect = focusFrameRect().translated(-border_, -border_);

@@ -84,6 +84,8 @@ private:
     static constexpr int kFocusFrameInset = 2;
     QRect focusFrameRect() const;
     void updateFocusFrame();
+    // Repaints `area` (this widget's logical pixels) at the next paint.
+    void repaintArea(const QRect& area);
     void updateInkGeometry();
     // Sizes the layer for the interior and the backing store (no-op when unchanged).
     void updateLayerGeometry();
@@ -104,6 +106,8 @@ private:
     Artwork& artwork_;
     InkLayer ink_;
     SceneLayer layer_;
+    // Rendered circles and captions; a cache, so filled by const painting.
+    mutable ShapeCache shapes_;
     QTimer settleTimer_;
     bool layerEnabled_ = true;
     double logicalDpi_ = 96;  // of the surface, for font sizes
@@ -111,6 +115,8 @@ private:
     int border_ = 2;
     qreal inkDpr_ = 0;
     int lastPainted_ = 0;
+    // The latest rectangle handed to update() since the last paint.
+    QRect pending_;
 };
 
 // Mouse button and modifier codes of the picture area's events.

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -22,25 +22,12 @@ namespace ui {
 namespace {
 
 constexpr std::int64_t kNsPerMs = 1'000'000;
-// The kernel timer is set this long before a deadline and the rest is slept:
-// a thread waking from a long sleep may be tens of microseconds late (a
-// virtual machine, a processor in a deep idle state), from a short one
-// hardly at all. Input in that last stretch waits for it at most.
-constexpr std::int64_t kShortSleepNs = 300'000;
 
 std::int64_t steadyNanoseconds()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// A kernel sleep until the steady-clock nanosecond `at`.
-void sleepUntil(std::int64_t at)
-{
-    const timespec until{static_cast<time_t>(at / 1'000'000'000), static_cast<long>(at % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
 }
 
 void flushAndExit()
@@ -107,6 +94,39 @@ private:
     std::uint64_t wakes_ = 0;
 };
 
+// Counts the events the application delivers, save the toolkit's own
+// repaints: a pass that delivered nothing else has seen no event the
+// caller waits for.
+class EventWatch final : public QObject {
+public:
+    EventWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~EventWatch() override
+    {
+        if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeEventFilter(this);
+    }
+    EventWatch(const EventWatch&) = delete;
+    EventWatch& operator=(const EventWatch&) = delete;
+
+    std::uint64_t seen() const { return seen_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+            case QEvent::UpdateRequest:
+            case QEvent::UpdateLater:
+            case QEvent::Paint:
+                break;
+            default:
+                ++seen_;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::uint64_t seen_ = 0;
+};
+
 QtPlatform::QtPlatform(ExitAction exitAction)
     : exit_(exitAction ? std::move(exitAction) : ExitAction(flushAndExit))
 {
@@ -136,6 +156,19 @@ bool QtPlatform::hasPreciseTimer()
     return timer_->valid();
 }
 
+void QtPlatform::waitForEventOrTimer(std::int64_t deadline)
+{
+    if (!watch_) watch_ = std::make_unique<EventWatch>();
+    const std::uint64_t wakesBefore = timer_->wakes();
+    const std::uint64_t seenBefore = watch_->seen();
+    // A pass that only delivered repaints returns at once (the toolkit
+    // counts a posted repaint as an event); the wait goes on in another.
+    do {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    } while (timer_->wakes() == wakesBefore && watch_->seen() == seenBefore &&
+             steadyNanoseconds() < deadline);
+}
+
 void QtPlatform::processEvents(std::optional<std::uint32_t> wakeAt)
 {
     if (!wakeAt) {
@@ -152,15 +185,12 @@ void QtPlatform::processEvents(std::optional<std::uint32_t> wakeAt)
         // A nested pass borrows the timer and gives it back as it was.
         const std::optional<std::int64_t> outer = timer_->armed();
         const std::uint64_t wakesBefore = timer_->wakes();
-        timer_->arm(std::max(*deadline - kShortSleepNs, now));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Set to the deadline itself: waking a little early to sleep the rest
+        // would be more punctual by a few hundredths of a millisecond, at the
+        // price of a second sleep and wake-up every frame.
+        timer_->arm(*deadline);
+        waitForEventOrTimer(*deadline);
         const bool woke = timer_->wakes() != wakesBefore;
-        const std::int64_t after = steadyNanoseconds();
-        if (woke && after < *deadline && *deadline - after <= kShortSleepNs) {
-            sleepUntil(*deadline);
-            // What arrived meanwhile, and repaints, are handled in this pass.
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        }
         // An expired timer needs no disarming: one system call less a frame.
         if (outer || !woke)
             timer_->arm(outer);

@@ -18,6 +18,7 @@
 namespace ui {
 
 class DeadlineTimer;
+class EventWatch;
 
 class QtPlatform final : public scene::Platform {
 public:
@@ -33,11 +34,12 @@ public:
     QtPlatform& operator=(const QtPlatform&) = delete;
 
     // With `wakeAt` still ahead: the kernel timer is set to the moment the
-    // tick counter reaches it, one pass of event processing waits for the
-    // next event (the timer's expiry is one), then the timer goes back to
-    // what an enclosing pass had set. With `wakeAt` reached or passed: one
-    // pass that never blocks. Without `wakeAt`: one pass that blocks until an
-    // event arrives. Posted events (repaints) are delivered in every pass.
+    // tick counter reaches it, pending repaints are delivered and the pass
+    // waits for the next event other than a repaint (the timer's expiry is
+    // one), then the timer goes back to what an enclosing pass had set. With
+    // `wakeAt` reached or passed: one pass that never blocks. Without
+    // `wakeAt`: one pass that blocks until an event arrives. Posted events
+    // (repaints) are delivered in every pass.
     // Where no timerfd can be made, a precise Qt timer of whole ms serves.
     void processEvents(std::optional<std::uint32_t> wakeAt) override;
 
@@ -66,8 +68,13 @@ public:
 
 private:
     scene::ClockSeededRandom random_;
+    // Toolkit passes until the timer expires, an event other than a repaint
+    // is delivered, or the steady clock reaches `deadline` (nanoseconds).
+    void waitForEventOrTimer(std::int64_t deadline);
+
     ExitAction exit_;
     std::unique_ptr<DeadlineTimer> timer_;  // made at the first wait
+    std::unique_ptr<EventWatch> watch_;     // made at the first wait
 };
 
 }  // namespace ui

@@ -106,7 +106,11 @@ void SceneLayer::paint(QPainter& painter, const QRect& dirty) const
     const QRect r = dirty & QRect(QPoint(0, 0), interior_);
     if (r.isEmpty()) return;
     const int k = static_cast<int>(dpr_);
+    // The raster is opaque: copied, not blended.
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(r, image_, QRect(r.topLeft() * k, r.size() * k));
+    painter.setCompositionMode(mode);
 }
 
 }  // namespace ui

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The scene's colours in Qt, the pointer codes, the artwork and
-// the fonts.
+// The scene's colours in Qt, the pointer codes, the artwork, the fonts,
+// and circles and captions painted through the shape cache.
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
+#include <functional>
+#include <string>
 
+#include "scene/scene.h"
 #include "ui/artwork.h"
 #include "ui/fonts.h"
 #include "ui/picture_area.h"
@@ -97,6 +102,101 @@ TEST(Fonts, SizesScaleWithTheWindow)
     EXPECT_TRUE(ui::fontFor(scene::Font{24, true}, 1, 96).bold());
     // The same pixels on a surface of another density.
     EXPECT_DOUBLE_EQ(ui::fontFor(scene::Font{9, false}, 1, 120).pointSizeF(), 7.2);
+}
+
+// --------------------------------------------------------------- shape cache
+
+class ShapeCacheTest : public ::testing::Test {
+protected:
+    // `o` painted onto a light green surface (so that the circles' corners
+    // show their blending) at `scale` and `ratio`, through `cache` or, when
+    // it is null, drawn afresh.
+    static QImage paint(const scene::Object& o, double scale, qreal ratio, ui::ShapeCache* cache)
+    {
+        QImage image(QSize(260, 140) * static_cast<int>(ratio), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(QColor(200, 240, 200));
+        QPainter p(&image);
+        const ui::PaintContext context{view::Viewport(scale, 0, 0), ratio, 96, nullptr, cache};
+        ui::paintObject(p, o, context);
+        return image;
+    }
+
+    // The largest difference of one channel between two images of one size.
+    static int largestDifference(const QImage& a, const QImage& b)
+    {
+        int worst = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                  std::abs(qBlue(p) - qBlue(q))});
+            }
+        }
+        return worst;
+    }
+
+    scene::Scene s;
+};
+
+TEST_F(ShapeCacheTest, AChangeOfWhatDecidesThePixelsNeverShowsAnOldRendering)
+{
+    scene::Object& dish = s.shape1(0);
+    scene::Object& marker = s.shape2(0);
+    scene::Object& ellipsis = s.label2(0);
+    scene::Object& bold = s.label4(2);
+    for (scene::Object* o : {&dish, &marker, &ellipsis, &bold}) {
+        o->setLeft(150);
+        o->setTop(150);
+    }
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        double scale;
+        qreal ratio;
+    };
+    const Step steps[] = {
+        {"as laid out", [] {}, 1, 1},
+        {"the dish turns red", [&] { dish.setFillColor(scene::rgb(255, 0, 0)); }, 1, 1},
+        {"a wider dish", [&] { dish.setWidth(dish.width() + 90); }, 1, 1},
+        {"new captions",
+         [&] {
+             ellipsis.setCaption("１２");
+             bold.setCaption("ab");
+         },
+         1, 1},
+        {"a larger scale", [] {}, 1.5, 1},
+        {"a denser screen", [] {}, 1.5, 2},
+        {"back to the design size", [&] { dish.setFillColor(scene::rgb(255, 255, 255)); }, 1, 1},
+    };
+    ui::ShapeCache kept;
+    for (const Step& step : steps) {
+        step.change();
+        for (const scene::Object* o : {&dish, &marker, &ellipsis, &bold}) {
+            SCOPED_TRACE(std::string(step.what) + ", " + o->label());
+            ui::ShapeCache fresh;
+            const QImage throughKept = paint(*o, step.scale, step.ratio, &kept);
+            EXPECT_TRUE(throughKept == paint(*o, step.scale, step.ratio, &fresh));
+            // A copy blends the antialiased edge once instead of twice.
+            EXPECT_LE(largestDifference(throughKept, paint(*o, step.scale, step.ratio, nullptr)), 2);
+        }
+    }
+    EXPECT_GT(kept.renders(), 4);
+}
+
+TEST_F(ShapeCacheTest, PaintingAgainCopiesTheKeptRenderingAndTheCacheStaysBounded)
+{
+    ui::ShapeCache cache;
+    paint(s.shape1(0), 1, 1, &cache);
+    paint(s.shape1(1), 1, 1, &cache);  // another dish of the same look
+    paint(s.label2(0), 1, 1, &cache);
+    EXPECT_EQ(cache.renders(), 2);
+    for (int i = 0; i < 3 * static_cast<int>(ui::ShapeCache::kMaxShapes); ++i) {
+        s.label2(0).setCaption(std::to_string(i));
+        paint(s.label2(0), 1, 1, &cache);
+        ASSERT_LE(cache.size(), ui::ShapeCache::kMaxShapes);
+    }
+    EXPECT_EQ(cache.renders(), 2 + 3 * static_cast<long>(ui::ShapeCache::kMaxShapes));
 }
 
 }  // namespace

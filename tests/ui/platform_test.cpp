@@ -191,21 +191,47 @@ protected:
     void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
-TEST(QtPlatformWait, RepaintsWaitingAtTheStartOfAPassAreDrawnInIt)
-{
+// A shown widget that counts its paints, with nothing pending.
+class RepaintWait : public ::testing::Test {
+protected:
+    RepaintWait()
+    {
+        widget.resize(100, 100);
+        widget.show();
+        drainEvents();
+    }
+
     QtPlatform platform;
     PaintCounter widget;
-    widget.resize(100, 100);
-    widget.show();
-    drainEvents();
+};
+
+TEST_F(RepaintWait, RepaintsWaitingAtTheStartOfAPassAreDrawnInIt)
+{
     const int before = widget.paints;
     widget.update();
-    platform.processEvents(platform.tickCount() + 1000);  // returns once the repaint is done
+    const std::uint32_t start = platform.tickCount();
+    platform.processEvents(start + 30);
     EXPECT_GT(widget.paints, before);
+    // A repaint is no event the caller waits for: the pass goes on waiting.
+    EXPECT_GE(platform.tickCount() - start, 30u);
     widget.update();
     const int again = widget.paints;
     platform.processEvents(platform.tickCount() - 1);
     EXPECT_GT(widget.paints, again);
+}
+
+TEST_F(RepaintWait, AnEventPostedBesideARepaintEndsTheWaitAtOnce)
+{
+    const int before = widget.paints;
+    bool called = false;
+    widget.update();
+    QMetaObject::invokeMethod(
+        &widget, [&] { called = true; }, Qt::QueuedConnection);
+    const std::uint32_t start = platform.tickCount();
+    while (!called && platform.tickCount() - start < 5000) platform.processEvents(start + 60'000);
+    EXPECT_TRUE(called);
+    EXPECT_GT(widget.paints, before);
+    EXPECT_LT(platform.tickCount() - start, 5000u) << "the wait slept through the queued call";
 }
 
 TEST(QtPlatformClock, NeverGoesBackwards)

@@ -209,8 +209,11 @@ async function main() {
     check(errors.length === 0, `page errors: ${errors.join('; ')}`);
 
     // --- 9. The ended page starts the lesson again ---
+    // The ended page is still "ready" until the new one replaces it: wait
+    // for a page without the mark set here.
+    await page.evaluate(() => { window.__ended = true; });
     await page.click('#ended button');
-    await page.waitForFunction(() => document.body.dataset.ready === '1', null, { timeout: 10000 });
+    await page.waitForFunction(() => !window.__ended && document.body.dataset.ready === '1', null, { timeout: 10000 });
     await shot('again');
     expectPixel([18, 10], '00FFFF', 'the title label after starting again');
     check(await page.isVisible('[data-name="Command1"]'), 'Start is back after starting again');
