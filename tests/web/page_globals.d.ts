@@ -10,6 +10,7 @@ interface Window {
   __ichijiErrors: string[];
   stillHere: boolean;
   framesSeen: number;
+  __ended: boolean;
   benchLog: any;
   benchClose: () => void;
 }
