@@ -53,7 +53,7 @@ double ichiji_scale()
 void ichiji_gamen_frame(web::bridge::GamenFrame* out)
 {
     const view::IntRect& r = thePage().gamenRect();
-    *out = {r.left, r.top, r.width, r.height, thePage().border()};
+    *out = {.left = r.left, .top = r.top, .width = r.width, .height = r.height, .border = thePage().border()};
 }
 int ichiji_border_bands(web::bridge::BorderBand* out, int max)
 {
@@ -61,19 +61,22 @@ int ichiji_border_bands(web::bridge::BorderBand* out, int max)
     const int n = std::min(static_cast<int>(bands.size()), max);
     for (int i = 0; i < n; ++i) {
         const view::BorderBand& b = bands[static_cast<std::size_t>(i)];
-        out[i] = {b.from, b.width, cssColor(b.topLeft), cssColor(b.bottomRight)};
+        out[i] = {.from = b.from,
+                  .width = b.width,
+                  .topLeft = cssColor(b.topLeft),
+                  .bottomRight = cssColor(b.bottomRight)};
     }
     return n;
 }
 void ichiji_look(web::bridge::Look* out)
 {
     const view::Look& look = view::kLook;
-    *out = {cssColor(look.window),
-            cssColor(look.picture),
-            cssColor(look.ink),
-            cssColor(view::kEraserRingBands[0].color),
-            cssColor(view::kEraserRingBands[1].color),
-            look.roundInkFrom};
+    *out = {.window = cssColor(look.window),
+            .picture = cssColor(look.picture),
+            .ink = cssColor(look.ink),
+            .ringDark = cssColor(view::kEraserRingBands[0].color),
+            .ringLight = cssColor(view::kEraserRingBands[1].color),
+            .roundInkFrom = look.roundInkFrom};
 }
 int ichiji_font_face_count()
 {
@@ -91,7 +94,7 @@ int ichiji_ink_keys(web::bridge::InkKey* out, int max)
     const int n = std::min(static_cast<int>(view::kInkKeys.size()), max);
     for (int i = 0; i < n; ++i) {
         const view::InkKey& k = view::kInkKeys[static_cast<std::size_t>(i)];
-        out[i] = {k.letter, k.shift ? 1 : 0, k.redo ? 1 : 0};
+        out[i] = {.letter = k.letter, .shift = k.shift ? 1 : 0, .redo = k.redo ? 1 : 0};
     }
     return n;
 }
@@ -102,7 +105,11 @@ bool ichiji_eraser_ring(web::bridge::EraserRing* out)
     const double dpr = thePage().dpr();
     const view::EraserRing r =
         view::eraserRing(l.vars.lastX, l.vars.lastY, l.ink.strokeWidth(), thePage().inkDevice());
-    *out = {r.left * dpr, r.top * dpr, r.diameter * dpr, r.darkBand * dpr, r.lightBand * dpr};
+    *out = {.left = r.left * dpr,
+            .top = r.top * dpr,
+            .diameter = r.diameter * dpr,
+            .darkBand = r.darkBand * dpr,
+            .lightBand = r.lightBand * dpr};
     return true;
 }
 int ichiji_tab_order(int* out, int max)
@@ -117,7 +124,7 @@ int ichiji_tab_order(int* out, int max)
 void ichiji_form_extent(web::bridge::Box* out)
 {
     const view::IntRect r = thePage().formExtent();
-    *out = {r.left, r.top, r.width, r.height};
+    *out = {.left = r.left, .top = r.top, .width = r.width, .height = r.height};
 }
 int ichiji_paint_list(scene::Container container, int left, int top, int width, int height, int* out, int max)
 {
@@ -181,8 +188,10 @@ const char* ichiji_entry(int id, int index)
 void ichiji_colors(int id, web::bridge::Colors* out)
 {
     const scene::Object& o = at(id);
-    *out = {colorOrNone(o.hasForeColor(), o.foreColor()), colorOrNone(o.hasBackColor(), o.backColor()),
-            colorOrNone(o.hasBorderColor(), o.borderColor()), colorOrNone(o.fillSolid(), o.fillColor())};
+    *out = {.fore = colorOrNone(o.hasForeColor(), o.foreColor()),
+            .back = colorOrNone(o.hasBackColor(), o.backColor()),
+            .border = colorOrNone(o.hasBorderColor(), o.borderColor()),
+            .fill = colorOrNone(o.fillSolid(), o.fillColor())};
 }
 double ichiji_font_px(int id)
 {
@@ -204,37 +213,49 @@ void ichiji_rect(int id, web::bridge::Box* out)
             ? view::Viewport(thePage().viewport().scale(), thePage().border(), thePage().border())
             : thePage().viewport();
     const view::IntRect r = map.toWholePixels(o.box());
-    *out = {r.left, r.top, r.width, r.height};
+    *out = {.left = r.left, .top = r.top, .width = r.width, .height = r.height};
 }
 void ichiji_image_geometry(int id, web::bridge::ImageGeometry* out)
 {
     const scene::Object& o = at(id);
     const double dpr = thePage().dpr();
     const view::ImagePlacement p = view::imagePlacement(o, thePage().deviceOf(o));
-    *out = {p.left * dpr, p.top * dpr, static_cast<double>(p.deviceWidth),
-            static_cast<double>(p.deviceHeight)};
+    *out = {.x = p.left * dpr,
+            .y = p.top * dpr,
+            .width = static_cast<double>(p.deviceWidth),
+            .height = static_cast<double>(p.deviceHeight)};
 }
 void ichiji_circle_geometry(int id, web::bridge::CircleGeometry* out)
 {
     const scene::Object& o = at(id);
     const double dpr = thePage().dpr();
     const view::CirclePlacement p = view::circlePlacement(o, thePage().deviceOf(o));
-    *out = {(p.left + p.diameter / 2) * dpr, (p.top + p.diameter / 2) * dpr,
-            std::max(0.0, (p.diameter - p.penWidth) / 2) * dpr, p.penWidth * dpr};
+    *out = {.x = (p.left + p.diameter / 2) * dpr,
+            .y = (p.top + p.diameter / 2) * dpr,
+            .radius = std::max(0.0, (p.diameter - p.penWidth) / 2) * dpr,
+            .penWidth = p.penWidth * dpr};
 }
 void ichiji_line_geometry(int id, web::bridge::LineGeometry* out)
 {
     const scene::Object& o = at(id);
     const double dpr = thePage().dpr();
     const view::LinePlacement p = view::linePlacement(o, thePage().deviceOf(o));
-    *out = {p.x1 * dpr, p.y1 * dpr, p.x2 * dpr, p.y2 * dpr, static_cast<double>(p.deviceWidth)};
+    *out = {.x1 = p.x1 * dpr,
+            .y1 = p.y1 * dpr,
+            .x2 = p.x2 * dpr,
+            .y2 = p.y2 * dpr,
+            .penWidth = static_cast<double>(p.deviceWidth)};
 }
 void ichiji_label_geometry(int id, web::bridge::LabelGeometry* out)
 {
     const scene::Object& o = at(id);
     const double dpr = thePage().dpr();
     const view::BoxPlacement p = view::labelPlacement(o, thePage().deviceOf(o));
-    *out = {p.left * dpr, p.top * dpr, p.right * dpr, p.bottom * dpr, ichiji_font_px(id) * dpr};
+    *out = {.left = p.left * dpr,
+            .top = p.top * dpr,
+            .right = p.right * dpr,
+            .bottom = p.bottom * dpr,
+            .fontPx = ichiji_font_px(id) * dpr};
 }
 
 }  // extern "C"

@@ -201,7 +201,7 @@ void PageView::dirty(scene::Container container, const view::IntRect& d)
 
 void PageView::layout()
 {
-    bridge::ClientSize size{view::kDesignWidth, view::kDesignHeight, 1};
+    bridge::ClientSize size{.width = view::kDesignWidth, .height = view::kDesignHeight, .dpr = 1};
     ichiji_client_size(&size);
     dpr_ = size.dpr > 0 ? size.dpr : 1;
     viewport_ = view::Viewport::fit(size.width, size.height);
@@ -270,10 +270,14 @@ void PageView::drawSegment(const pen::InkAction& action, pen::InkPoint from, pen
     const auto x = [&](scene::Twips t) { return view::DeviceMap::strokeCentre(device.xToDevice(t), width); };
     const auto y = [&](scene::Twips t) { return view::DeviceMap::strokeCentre(device.yToDevice(t), width); };
     const bool erase = action.kind == pen::InkAction::Kind::Erase;
-    const bridge::InkSegment segment{x(from.x),     y(from.y),
-                                     x(to.x),       y(to.y),
-                                     width,         erase ? 0 : cssColor(action.color),
-                                     erase ? 1 : 0, view::inkEndsRound(width) ? 1 : 0};
+    const bridge::InkSegment segment{.x1 = x(from.x),
+                                     .y1 = y(from.y),
+                                     .x2 = x(to.x),
+                                     .y2 = y(to.y),
+                                     .width = width,
+                                     .color = erase ? 0 : cssColor(action.color),
+                                     .erase = erase ? 1 : 0,
+                                     .roundCap = view::inkEndsRound(width) ? 1 : 0};
     ichiji_ink_segment(&segment);
 }
 
