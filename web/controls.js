@@ -31,7 +31,7 @@ var PageControls = (function () {
   // and the page shows what it decided. (Cancelling the click instead would
   // undo the core's value after its handler ran.)
   function clickOf(id) {
-    return function () { PageWait.post(B.Event.Click, { target: id }); };
+    return function () { PageWait.post(B.EventType.Click, { target: id }); };
   }
 
   // Each binding: build(id, parent) makes the element; focusTarget(e) is the
@@ -211,7 +211,7 @@ var PageControls = (function () {
     delete boxPresses[ev.pointerId];
     if (ev.type === 'pointerup' && pressed !== undefined && pressed >= 0 &&
         boxAt(ev.clientX, ev.clientY) === pressed) {
-      PageWait.post(B.Event.Click, { target: pressed });
+      PageWait.post(B.EventType.Click, { target: pressed });
     }
   }
   // A box's own click never reaches it: a pointer is answered by its press

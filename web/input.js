@@ -8,7 +8,7 @@
 var PageInput = (function () {
   'use strict';
   var B = PageBridge;
-  var Event = B.Event, LEFT = B.Button.Left, RIGHT = B.Button.Right, MIDDLE = B.Button.Middle;
+  var EventType = B.EventType, LEFT = B.Button.Left, RIGHT = B.Button.Right, MIDDLE = B.Button.Middle;
   var post = PageWait.post;
   // Two touches that both land within this many ms and lift within the
   // next, moving less than the slop, make the wipe (a resting palm cannot).
@@ -57,7 +57,7 @@ var PageInput = (function () {
     else if (ev.type === 'pointerup' || ev.type === 'pointercancel') penHeld = false;
   }
   function endStroke(ev) {
-    postMouse(Event.MouseUp, LEFT, ev);
+    postMouse(EventType.MouseUp, LEFT, ev);
     drawer = null;
   }
 
@@ -72,7 +72,7 @@ var PageInput = (function () {
     if (fingers.length === 0) {
       if (drawer === null && !penInUse()) {
         drawer = ev.pointerId;
-        postMouse(Event.MouseDown, LEFT, ev);
+        postMouse(EventType.MouseDown, LEFT, ev);
       }
       return;
     }
@@ -94,7 +94,7 @@ var PageInput = (function () {
       t.tap = null;
       if (drawer === ev.pointerId) endStroke(ev);
     }
-    if (drawer === ev.pointerId) postMouse(Event.MouseMove, LEFT, ev);
+    if (drawer === ev.pointerId) postMouse(EventType.MouseMove, LEFT, ev);
   }
   function onPictureTouchUp(ev, cancelled) {
     var t = touches[ev.pointerId];
@@ -105,8 +105,8 @@ var PageInput = (function () {
     if (!tap || cancelled) return;
     tap.lifted += t.moved ? 10 : 1;
     if (tap.lifted === tap.points && performance.now() - tap.start <= TAP_LIFT_MS) {
-      postMouse(Event.MouseDown, RIGHT, ev);
-      postMouse(Event.MouseUp, RIGHT, ev);
+      postMouse(EventType.MouseDown, RIGHT, ev);
+      postMouse(EventType.MouseUp, RIGHT, ev);
     }
   }
 
@@ -130,7 +130,7 @@ var PageInput = (function () {
       endStroke(ev);
     }
     if (ev.type === 'pointermove' && ev.button < 0) {
-      postMouse(Event.MouseMove, held(ev.buttons), ev);
+      postMouse(EventType.MouseMove, held(ev.buttons), ev);
       return;
     }
     var code = buttonCode(ev.button);
@@ -147,10 +147,10 @@ var PageInput = (function () {
       mouseButtons |= code;
       drawer = ev.pointerId;
       gamenDiv.setPointerCapture(ev.pointerId);
-      postMouse(Event.MouseDown, code, ev);
+      postMouse(EventType.MouseDown, code, ev);
     } else if (!down && (mouseButtons & code)) {
       mouseButtons &= ~code;
-      postMouse(Event.MouseUp, code, ev);
+      postMouse(EventType.MouseUp, code, ev);
       if (!mouseButtons) drawer = null;
     }
   }
@@ -180,7 +180,7 @@ var PageInput = (function () {
     if (ink) {
       // Always the ink's undo and redo, also inside the speed box.
       ev.preventDefault();
-      post(ink === 'redo' ? Event.Redo : Event.Undo);
+      post(ink === 'redo' ? EventType.Redo : EventType.Undo);
       return;
     }
     if (key === 'F11') { ev.preventDefault(); PageShell.toggleFullScreen(); return; }
@@ -201,7 +201,7 @@ var PageInput = (function () {
       var tabbed = active && active.classList && active.classList.contains('tabbed');
       var box = tabbed && (active.type === 'checkbox' || active.type === 'radio');
       if (key === 'Enter' || !tabbed || box) ev.preventDefault();
-      if (key === ' ' && box && !ev.repeat) post(Event.Click, { target: PageControls.idOfElement(active) });
+      if (key === ' ' && box && !ev.repeat) post(EventType.Click, { target: PageControls.idOfElement(active) });
     }
   }
 
@@ -232,7 +232,7 @@ var PageInput = (function () {
     document.addEventListener('contextmenu', function (ev) { ev.preventDefault(); });
     document.addEventListener('keydown', onKey, true);
     window.addEventListener('resize', function () {
-      if (!PageWait.isQueued(Event.Resize)) post(Event.Resize);
+      if (!PageWait.isQueued(EventType.Resize)) post(EventType.Resize);
     });
     window.addEventListener('beforeunload', function (ev) {
       if (PageWait.ended()) return;

@@ -17,7 +17,7 @@ namespace web {
 
 namespace {
 
-using bridge::Event;
+using bridge::EventType;
 
 // Device pixels of the picture area above which a gliding picture moves as
 // its own layer: below, handing the changed canvas to the display costs the
@@ -219,28 +219,28 @@ bool PageView::dispatchOne()
     bridge::QueuedEvent e;
     if (!ichiji_next_event(&e)) return false;
     scene::Scene& s = lesson_.scene;
-    switch (static_cast<Event>(e.type)) {
-        case Event::Click:
+    switch (static_cast<EventType>(e.type)) {
+        case EventType::Click:
             if (scene::Object* o = object(e.target)) {
                 o->userClick();
                 // The model decides a box's value; the page shows what it decided.
                 ichiji_object_changed(idOf(*o), scene::Property::Value);
             }
             break;
-        case Event::MouseDown:
-        case Event::MouseMove:
-        case Event::MouseUp: {
+        case EventType::MouseDown:
+        case EventType::MouseMove:
+        case EventType::MouseUp: {
             const view::Viewport map = interiorMap();
             const scene::MouseEvent m{static_cast<std::int16_t>(e.button), static_cast<std::int16_t>(e.shift),
                                       map.xToTwips(e.x), map.yToTwips(e.y)};
-            const auto type = static_cast<Event>(e.type);
-            const auto& handler = type == Event::MouseDown   ? s.gamen.onMouseDown
-                                  : type == Event::MouseMove ? s.gamen.onMouseMove
-                                                             : s.gamen.onMouseUp;
+            const auto type = static_cast<EventType>(e.type);
+            const auto& handler = type == EventType::MouseDown   ? s.gamen.onMouseDown
+                                  : type == EventType::MouseMove ? s.gamen.onMouseMove
+                                                                 : s.gamen.onMouseUp;
             if (handler) handler(m);
             break;
         }
-        case Event::Text:
+        case EventType::Text:
             if (scene::Object* o = object(e.target)) {
                 std::string text(static_cast<std::size_t>(std::max(0, e.textBytes)) + 1, '\0');
                 ichiji_event_text(text.data(), static_cast<int>(text.size()));
@@ -248,16 +248,16 @@ bool PageView::dispatchOne()
                 o->setText(text);
             }
             break;
-        case Event::Resize:
+        case EventType::Resize:
             layout();
             break;
-        case Event::Undo:
+        case EventType::Undo:
             lesson_.undoInk();
             break;
-        case Event::Redo:
+        case EventType::Redo:
             lesson_.redoInk();
             break;
-        case Event::None:
+        case EventType::None:
             break;
     }
     return true;

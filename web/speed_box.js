@@ -32,7 +32,7 @@ var PageSpeedBox = (function () {
     var count = B.entryCount(id);
     for (var i = 0; i < count; ++i) entries.push(B.entry(id, i));
     box = { id: id, root: e, input: input, list: list, entries: entries };
-    var textChanged = function (text) { PageWait.post(B.Event.Text, { target: id, text: text }); };
+    var textChanged = function (text) { PageWait.post(B.EventType.Text, { target: id, text: text }); };
     // A pick from the list hands the focus to the picture area, so that
     // arrow keys and letters change no speed after it.
     var choose = function (text) {
