@@ -16,6 +16,9 @@ const { loadLayout, checks, settled, waitForEnabled } = require('./support');
 const [htmlFile, appDir, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
 const layout = loadLayout(htmlFile);
+const look = layout.data.look;
+// '#rrggbb' as the browser's computed style writes it.
+const cssRgb = (hex) => `rgb(${[1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(', ')})`;
 const CHROMIUM = process.env.ICHIJI_CHROMIUM || '/usr/bin/chromium';
 const ARGS = ['--no-sandbox', '--font-render-hinting=none'];
 const fileUrl = 'file://' + path.resolve(htmlFile);
@@ -78,7 +81,12 @@ async function pageDetails(browser) {
   check(/default-src 'none'/.test(head.policy) && !/unsafe-inline|'unsafe-eval'/.test(head.policy),
     `a strict policy: ${head.policy.slice(0, 80)}`);
   check(head.icon.startsWith('data:image/png;base64,'), 'the icon is inlined');
-  check(head.theme === '#008000' && head.description.length > 10, 'theme colour and description');
+  check(head.theme === look.window && head.description.length > 10, 'theme colour and description');
+  // The markup's own colours, shown before the script runs and on the ended
+  // page, are the look table's.
+  const shown = await page.evaluate(() => [getComputedStyle(document.documentElement).backgroundColor,
+    getComputedStyle(document.getElementById('ended')).backgroundColor]);
+  check(shown.every((c) => c === cssRgb(look.window)), `the page's background ${shown} is the window's ${look.window}`);
   check(head.inline === 0, `${head.inline} elements with inline handlers`);
   // The script may set styles; the markup has no style attribute the policy would block.
   check(!/<[a-z]+ [^>]*style="/.test(fs.readFileSync(htmlFile, 'utf8').replace(/<script>[\s\S]*?<\/script>/g, '')),
@@ -201,6 +209,9 @@ async function servedEdition() {
     check(installabilityErrors.length === 0, `installability: ${JSON.stringify(installabilityErrors)}`);
     const manifest = await cdp.send('Page.getAppManifest');
     check(manifest.errors.length === 0 && /"display": "fullscreen"/.test(manifest.data), 'the manifest, full screen');
+    const app = JSON.parse(manifest.data);
+    check(app.theme_color === look.window && app.background_color === look.window,
+      `the manifest's colours ${app.theme_color}, ${app.background_color} are the window's ${look.window}`);
     check(faults.length === 0, `faults on the served page: ${faults.join('; ')}`);
 
     // Offline: the server is gone, a reload still plays the lesson.
