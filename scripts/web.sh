@@ -6,7 +6,8 @@
 #   scripts/web.sh --serve    build it, then serve the served edition on
 #                             http://127.0.0.1:8080/ (PORT=...)
 #   scripts/web.sh --test     build it with the logic tests for wasm, run those
-#                             in node, play a lesson in Chromium, Firefox and
+#                             in node, lint and type-check the JavaScript (check-js.sh),
+#                             play a lesson in Chromium, Firefox and
 #                             WebKit, check the page and the served edition,
 #                             and compare screenshots with the desktop's (build-test)
 #   scripts/web.sh --bench    build it, then print its figures in headless Chromium
@@ -44,6 +45,8 @@ case "$mode" in
   --test)
     ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
+    # The page's JavaScript as the C++ is held: lint and types, no finding.
+    scripts/check-js.sh build-web
     # The lesson and the controls in each engine, one result line per engine.
     failed=0
     for engine in chromium firefox webkit; do

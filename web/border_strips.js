@@ -2,6 +2,7 @@
 // The picture area's border as four thin canvases along its edges: a canvas
 // as large as the picture area costs every frame the page makes, even
 // unchanged, and the border needs only its edges. Kept to ES2017.
+/* exported ICHIJI_BORDER_STRIPS */
 var ICHIJI_BORDER_STRIPS = (function () {
   'use strict';
 

@@ -3,6 +3,7 @@
 // canvas and below the ink, moved by a transform, so that a frame of a glide
 // changes no canvas pixel and the page composites only the picture's boxes.
 // Clipped to the picture area's interior. Kept to ES2017.
+/* exported ICHIJI_MOVING_LAYER */
 var ICHIJI_MOVING_LAYER = (function () {
   'use strict';
 

@@ -8,6 +8,7 @@
 // timer that lands just after the deadline when that is close enough, and
 // otherwise one that lands just before it and finishes on message turns,
 // which keep the page busy: these are short and rare this way.
+/* exported ICHIJI_PRECISE_WAIT */
 var ICHIJI_PRECISE_WAIT = (function () {
   'use strict';
   // How late a frame may end: the tick counter still reads the deadline's

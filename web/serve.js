@@ -37,4 +37,4 @@ const server = http.createServer((request, response) => {
   response.end(fs.readFileSync(file));
 });
 server.listen(Number(port), '127.0.0.1', () =>
-  console.log(`Serving on http://127.0.0.1:${server.address().port}/ (Ctrl+C ends)`));
+  console.log(`Serving on http://127.0.0.1:${/** @type {import('net').AddressInfo} */ (server.address()).port}/ (Ctrl+C ends)`));

@@ -4,7 +4,8 @@
 // build brings a new cache name; the old cache goes once the new one is in.
 'use strict';
 const CACHE = '@ICHIJI_CACHE@';
-const FILES = @ICHIJI_FILES@;
+// The list, filled in by finish_page.js as JSON.
+const FILES = JSON.parse('@ICHIJI_FILES@');
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -3,18 +3,7 @@
 
 #include <cstdint>
 
-// Provided by the page (library.js).
-extern "C" {
-// Milliseconds of the page's clock, wrapping after 2^32.
-std::uint32_t ichiji_ticks();
-// Whether an input event waits in the page's queue.
-int ichiji_has_event();
-// Yields to the browser until the tick counter reaches `wakeAt` (any value
-// below zero: no deadline) or an input event is queued.
-void ichiji_wait(double wakeAt);
-// Shows the page's ended state.
-void ichiji_ended();
-}
+#include "web/bridge.h"
 
 namespace web {
 
@@ -25,7 +14,7 @@ WebPlatform::WebPlatform(std::function<bool()> dispatch, std::function<void()> p
 
 void WebPlatform::processEvents(std::optional<std::uint32_t> wakeAt)
 {
-    if (ichiji_has_event() == 0) {
+    if (!ichiji_has_event()) {
         // What the handlers changed is shown while the page waits.
         paint_();
         ichiji_wait(wakeAt ? static_cast<double>(*wakeAt) : -1.0);

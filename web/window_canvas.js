@@ -2,6 +2,7 @@
 // The window's canvas covers only the box its visible scene objects need: a
 // canvas on the page costs every frame the page makes, by its size, and the
 // window's colour can show around it. Kept to ES2017.
+/* exported ICHIJI_WINDOW_CANVAS */
 var ICHIJI_WINDOW_CANVAS = (function () {
   'use strict';
 

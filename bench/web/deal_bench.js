@@ -25,7 +25,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { openPage } = require(path.join(__dirname, '../../tests/web/browser'));
+const { openPage } = require('../../tests/web/browser');
+const { waitForEnabled } = require('../../tests/web/support');
 const { measured, loadAverage } = require('./proc_cpu');
 
 const [htmlFile, speedList = '1,10'] = process.argv.slice(2);
@@ -83,8 +84,7 @@ function centreOf(page, name) {
   }, name);
 }
 function enabled(page, name) {
-  return page.waitForFunction((n) => !document.querySelector(`[data-name="${n}"]`).disabled,
-    name, { timeout: 180000, polling: 50 });
+  return waitForEnabled(page, name, true, 180000);
 }
 
 async function setSpeed(page, speed) {
@@ -135,14 +135,13 @@ async function deal(page, cdp, which) {
 
 // The picture area's canvas and a sweet, in device pixels, for the floor.
 function sizesInPage() {
-  const pic = document.querySelector('canvas.picture');
+  const pic = /** @type {HTMLCanvasElement} */ (document.querySelector('canvas.picture'));
   const r = pic.getBoundingClientRect();
   let sweet = [0, 0];
-  for (let id = 0; id < Module._ichiji_count(); ++id) {
-    if (UTF8ToString(Module._ichiji_label(id)) !== 'Image3(0)') continue;
-    Module._ichiji_geometry(id, Module._ichiji_scratch());
-    const g = HEAPF64.subarray(Module._ichiji_scratch() >> 3, (Module._ichiji_scratch() >> 3) + 4);
-    sweet = [g[2], g[3]];
+  for (let id = 0; id < PageBridge.count(); ++id) {
+    if (PageBridge.label(id) !== 'Image3(0)') continue;
+    const g = PageBridge.imageGeometry(id);
+    sweet = [g.width, g.height];
   }
   return { canvas: [pic.width, pic.height], css: [r.left, r.top, r.width, r.height], sweet };
 }
@@ -266,7 +265,7 @@ async function atSize(size, speeds, first) {
     }
     if (first) await inputDelay(page, start);
   } finally {
-    await page.close();
+    await raw.close();
   }
   let floors;
   try {

@@ -3,7 +3,8 @@
 // outside, so that no shell or browser test copies a position: a shell file
 // to source (boxes and line ends in twips, the parts of each deal, the
 // highest index of each control array, the picture area's border in pixels
-// at the design size) and the same as JSON, with every object listed.
+// at the design size) and the same as JSON, with every object listed and
+// the look's colours that the page's markup must show before its script runs.
 // Usage: layout_table <layout.sh> <layout.json>
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@
 
 #include "scene/layout.h"
 #include "scene/lesson_parts.h"
+#include "view/look.h"
 #include "view/paint_geometry.h"
 
 namespace {
@@ -95,6 +97,14 @@ std::string jsonString(std::string_view s)
     return out + "\"";
 }
 
+// A colour as CSS writes it: "#rrggbb".
+std::string cssHex(scene::Color c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", scene::redOf(c), scene::greenOf(c), scene::blueOf(c));
+    return text;
+}
+
 std::string range(const scene::IndexRange& r, std::string_view separator)
 {
     return std::to_string(r.first) + std::string(separator) + std::to_string(r.last);
@@ -128,7 +138,10 @@ void writeJson(std::ostream& out)
 {
     out << "{\n  \"clientTwips\": [" << number(scene::kClientWidth) << ", " << number(scene::kClientHeight)
         << "],\n  \"twipsPerPixel\": " << number(scene::kTwipsPerPixel)
-        << ",\n  \"gamenBorderPixels\": " << view::pictureBorderPixels(1.0) << ",\n  \"deals\": {";
+        << ",\n  \"gamenBorderPixels\": " << view::pictureBorderPixels(1.0)
+        << ",\n  \"look\": {\"window\": " << jsonString(cssHex(view::kLook.window))
+        << ", \"picture\": " << jsonString(cssHex(view::kLook.picture))
+        << ", \"ink\": " << jsonString(cssHex(view::kLook.ink)) << "},\n  \"deals\": {";
     for (const scene::Deal d : scene::kDeals) {
         const scene::DealParts& parts = scene::partsOf(d);
         out << (d == scene::kDeals.front() ? "\n" : ",\n") << "    "

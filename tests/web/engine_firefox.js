@@ -16,7 +16,7 @@ async function launch(viewport) {
   const page = (await browser.pages())[0] || (await browser.newPage());
   await page.setViewport({ width: viewport.width, height: viewport.height, deviceScaleFactor: 1 });
   const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e.message || e)));
+  page.on('pageerror', (/** @type {any} */ e) => errors.push(String(e.message || e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   const fingers = new Map();  // touch id -> puppeteer's touch handle
   return {

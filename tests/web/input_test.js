@@ -12,9 +12,11 @@ const fs = require('fs');
 const path = require('path');
 const { openPage } = require('./browser');
 const { decode, hexAt } = require('./png');
+const { loadLayout, settled, focused: focusOf } = require('./support');
 
 const [htmlFile, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
+const layout = loadLayout(htmlFile);
 
 let passed = 0;
 let failed = 0;
@@ -41,26 +43,22 @@ async function main() {
     type, x, y, pointerType: 'pen', button: type === 'mouseMoved' && !buttons ? 'none' : 'left',
     buttons: buttons || 0, clickCount: type === 'mouseMoved' ? 0 : 1,
   });
-  const settle = (ms) => page.waitForTimeout(ms || 150);
+  // Until the page has handled what was sent.
+  const settle = () => settled(page);
   let image = null;
   const shot = async (name) => {
     image = decode(await page.screenshot({ path: path.join(shots, `${name}.png`) }));
   };
   const red = (x, y) => hexAt(image, x, y) === 'FF0000';
-  const focused = () => page.evaluate(() => {
-    const a = document.activeElement;
-    if (!a || a === document.body) return 'body';
-    const owner = a.closest('[data-name]');
-    return owner ? owner.dataset.name : a.className;
-  });
+  const focused = () => focusOf(page);
   const checked = (name) => page.isChecked(`[data-name="${name}"] input`);
   const box = (name) => page.evaluate((n) => {
     const b = document.querySelector(`[data-name="${n}"]`).getBoundingClientRect();
     return { left: b.left, top: b.top, right: b.right, bottom: b.bottom };
   }, name);
   const idOf = (name) => page.evaluate((n) => {
-    for (let id = 0; id < Module._ichiji_count(); ++id)
-      if (UTF8ToString(Module._ichiji_label(id)) === n) return id;
+    for (let id = 0; id < PageBridge.count(); ++id)
+      if (PageBridge.label(id) === n) return id;
     return -1;
   }, name);
   const wipe = async () => { await page.mouse.click(500, 500, { button: 'right' }); await settle(); };
@@ -81,8 +79,8 @@ async function main() {
     check(textRight > 200 && bandRight >= textRight && bandRight - textRight <= 4,
       `the title's band ends at ${bandRight}, its text at ${textRight}`);
 
-    await page.mouse.click(Math.floor((5520 + 667) / 15), Math.floor((120 + 247) / 15));  // Start
-    await settle(300);
+    await page.mouse.click(...layout.centre('Command1'));  // Start
+    await settle();
 
     // --- Palette entries: a finger's tap anywhere inside an entry's own box
     // chooses that entry, also next to its neighbours' edges. ---
@@ -96,10 +94,10 @@ async function main() {
         const other = `Option1(${(i + 6) % 12})`;
         const o = await box(other);
         await page.mouse.click((o.left + o.right) / 2, (o.top + o.bottom) / 2);
-        await settle(60);
+        await settle();
         await touch('touchStart', [finger(1, x, y, 10)]);
         await touch('touchEnd', []);
-        await settle(80);
+        await settle();
         check(await checked(name), `a tap at ${name}'s ${where} (${x}, ${y}) chooses it`);
       }
     }
@@ -112,7 +110,7 @@ async function main() {
       await settle();
       check(await focused() !== name, `a click on ${name} leaves the focus at ${await focused()}`);
     }
-    await page.mouse.click(Math.floor((8640 + 400) / 15), Math.floor((360 + 127) / 15));  // untick Check1
+    await page.mouse.click(...layout.centre('Check1'));  // untick Check1
     await page.mouse.click(...(await (async () => { const b = await box('Option1(4)'); return [b.left + 20, b.top + 8]; })()));
     await settle();
     await page.keyboard.press('ArrowLeft');
@@ -121,7 +119,8 @@ async function main() {
     check(await checked('Option1(4)'), 'arrow keys after a click keep thick red');
     // Nor do they once Tab has reached an entry and a click took its frame.
     for (let i = 0; i < 40 && await focused() !== 'Option1(4)'; ++i) await page.keyboard.press('Tab');
-    for (const [how, before] of [['tabbed', async () => {}], ['after a click', () => page.mouse.click(600, 150)]]) {
+    for (const { how, before } of [{ how: 'tabbed', before: async () => {} },
+      { how: 'after a click', before: () => page.mouse.click(600, 150) }]) {
       await before();
       await page.keyboard.press('ArrowLeft');
       await page.keyboard.press('ArrowDown');
@@ -131,7 +130,7 @@ async function main() {
 
     // A palm's tap presses nothing: neither Initial screen (which would
     // untick the number-line box) nor a palette entry.
-    await page.mouse.click(Math.floor((8640 + 400) / 15), Math.floor((360 + 127) / 15));
+    await page.mouse.click(...layout.centre('Check1'));
     await settle();
     for (const name of ['Command5', 'Option1(9)']) {
       const b = await box(name);
@@ -141,7 +140,7 @@ async function main() {
     }
     check(await checked('Check1'), "a palm's tap on Initial screen presses nothing");
     check(await checked('Option1(4)'), "a palm's tap on purple leaves thick red chosen");
-    await page.mouse.click(Math.floor((8640 + 400) / 15), Math.floor((360 + 127) / 15));
+    await page.mouse.click(...layout.centre('Check1'));
 
     // --- One pointer draws at a time; a palm never draws; while a pen is in
     // use, touches do not. Each row: what lands, and which of the stretches
@@ -200,7 +199,8 @@ async function main() {
         async act() {
           await touch('touchStart', [finger(1, INK_X[0], INK_Y[0])]);
           for (let s = 1; s <= 4; ++s) await touch('touchMove', [finger(1, INK_X[0] + 12 * s, INK_Y[0])]);
-          await settle(300);
+          // Past the two-finger tap's landing window.
+          await page.waitForTimeout(300);
           await touch('touchStart', [finger(1, INK_X[0] + 48, INK_Y[0]), finger(2, INK_X[0], INK_Y[1])]);
           for (let s = 5; s <= 10; ++s) {
             await touch('touchMove', [finger(1, INK_X[0] + 12 * s, INK_Y[0]),
@@ -246,7 +246,8 @@ async function main() {
         what: 'a finger writes again once the pen has been away a while',
         inked: [false, true, false, false],
         async act() {
-          await settle(1600);
+          // Past the pen's grace after its last report.
+          await page.waitForTimeout(1600);
           await fingerStroke(INK_Y[1]);
         },
       },
@@ -257,7 +258,7 @@ async function main() {
       const row = rows[r];
       await wipe();
       await row.act();
-      await settle(200);
+      await settle();
       await shot(`input-ink-${r}`);
       for (let k = 0; k < probes.length; ++k) {
         const inked = red(INK_X[0] + 30, probes[k]);
@@ -298,8 +299,8 @@ async function main() {
     await tapSpeedText();
     check(!(await listOpen()) && await focused() === 'Combo1', 'a second tap on the text closes the list to edit it');
     await page.mouse.click(600, 150);
-    for (const [how, pick] of [['mouse', (x, y) => page.mouse.click(x, y)],
-      ['finger', async (x, y) => { await touch('touchStart', [finger(1, x, y)]); await touch('touchEnd', []); }]]) {
+    for (const { how, pick } of [{ how: 'mouse', pick: (x, y) => page.mouse.click(x, y) },
+      { how: 'finger', pick: async (x, y) => { await touch('touchStart', [finger(1, x, y)]); await touch('touchEnd', []); } }]) {
       if (how === 'mouse') await page.mouse.click(speed.right - 4, (speed.top + speed.bottom) / 2);
       else await tapSpeedText();
       await settle();
@@ -332,7 +333,7 @@ async function main() {
     // controls', and selects none of its text.
     for (let i = 0; i < 30 && await focused() !== 'Combo1'; ++i) await page.keyboard.press('Tab');
     const frame = await page.evaluate(() => {
-      const a = document.activeElement;
+      const a = /** @type {HTMLInputElement} */ (document.activeElement);
       const s = getComputedStyle(a);
       return { style: s.outlineStyle, width: parseFloat(s.outlineWidth), from: a.selectionStart, to: a.selectionEnd,
         length: a.value.length };
@@ -343,12 +344,12 @@ async function main() {
     // Any length of speed text reaches the core whole.
     const comboId = await idOf('Combo1');
     const long = ' '.repeat(300) + '5';
-    await page.fill('.speed', long);
+    await raw.fill('.speed', long);
     await settle();
-    const inCore = await page.evaluate((id) => UTF8ToString(Module._ichiji_text(id)), comboId);
+    const inCore = await page.evaluate((id) => PageBridge.text(id), comboId);
     check(inCore === long, `the core holds ${inCore.length} characters of a ${long.length}-character speed`);
     check(await page.inputValue('.speed') === long, 'the speed box keeps the long text');
-    await page.fill('.speed', '10');
+    await raw.fill('.speed', '10');
     await page.mouse.click(600, 150);
 
     // --- Space presses the tabbed-to control; Enter never presses anything ---
@@ -374,7 +375,7 @@ async function main() {
       // Initial screen unticks the three-each box: that shows its press.
       const watched = row.name === 'Command5' ? 'Check1' : row.name;
       if (row.name === 'Command5' && !(await checked('Check1'))) {
-        await page.mouse.click(Math.floor((8640 + 400) / 15), Math.floor((360 + 127) / 15));
+        await page.mouse.click(...layout.centre('Check1'));
       }
       if (row.name === 'Option1(1)') await page.mouse.click(...(await (async () => {
         const b = await box('Option1(0)'); return [b.left + 20, b.top + 8];
@@ -392,19 +393,19 @@ async function main() {
     await page.mouse.click(600, 150);
     const images = await page.evaluate(() => {
       let n = 0;
-      for (let id = 0; id < Module._ichiji_count(); ++id) if (Module._ichiji_kind(id) === 6) ++n;
+      for (let id = 0; id < PageBridge.count(); ++id) if (PageBridge.kind(id) === PageBridge.Kind.Image) ++n;
       return n;
     });
     const cached = () => page.evaluate(() => (Module.front.cachedPictures ? Module.front.cachedPictures() : 1e9));
     const first = await cached();
     let most = first;
     for (let i = 0; i < 60; ++i) {
-      await page.setViewportSize({ width: 500 + 23 * i, height: 340 + 15 * i });
-      await settle(40);
+      await raw.setViewportSize({ width: 500 + 23 * i, height: 340 + 15 * i });
+      await settle();
       most = Math.max(most, await cached());
     }
-    await page.setViewportSize({ width: 1024, height: 687 });
-    await settle(200);
+    await raw.setViewportSize({ width: 1024, height: 687 });
+    await settle();
     check(most <= images, `${most} pictures held at once for ${images} picture objects`);
     check(await cached() <= first, `back at the first size the page holds ${await cached()} pictures, not ${first}`);
     const errors = await page.errors();

@@ -7,6 +7,7 @@
 'use strict';
 const { openPage } = require('./browser');
 const { decode } = require('./png');
+const { settled } = require('./support');
 
 const [htmlFile] = process.argv.slice(2);
 const results = [];  // [passed, what]
@@ -22,17 +23,17 @@ async function at(width, height, deviceScaleFactor) {
     return [r.left + r.width / 2, r.top + r.height / 2];
   }, name);
   const layerShown = () => page.evaluate(() => {
-    const c = document.querySelector('.moving canvas');
+    const c = /** @type {HTMLCanvasElement | null} */ (document.querySelector('.moving canvas'));
     return !!c && c.style.visibility !== 'hidden';
   });
   // Frames so far: every wait with a deadline that differs from the last.
   await page.evaluate(() => {
     const front = Module.front;
     const wait = front.wait;
-    window.frames = 0;
+    window.framesSeen = 0;
     let last = null;
     front.wait = function (wakeAt, wakeUp) {
-      if (wakeAt >= 0 && wakeAt !== last) { ++window.frames; last = wakeAt; }
+      if (wakeAt >= 0 && wakeAt !== last) { ++window.framesSeen; last = wakeAt; }
       wait.call(front, wakeAt, wakeUp);
     };
   });
@@ -50,16 +51,16 @@ async function at(width, height, deviceScaleFactor) {
     let compared = false;
     for (let attempt = 0; attempt < 6 && !compared; ++attempt) {
       await page.waitForFunction(() => {
-        const c = document.querySelector('.moving canvas');
+        const c = /** @type {HTMLCanvasElement | null} */ (document.querySelector('.moving canvas'));
         return c && c.style.visibility !== 'hidden';
       }, null, { timeout: 20000, polling: 20 });
-      const frame = await page.evaluate(() => window.frames);
+      const frame = await page.evaluate(() => window.framesSeen);
       const layered = decode(await page.screenshot({ clip }));
       await page.evaluate(() => window.dispatchEvent(new Event('resize')));
-      await page.waitForTimeout(50);
+      await settled(page);
       const inLayer = await layerShown();
       const painted = decode(await page.screenshot({ clip }));
-      const frameAfter = await page.evaluate(() => window.frames);
+      const frameAfter = await page.evaluate(() => window.framesSeen);
       if (frameAfter !== frame || inLayer) continue;
       compared = true;
       let differ = 0;

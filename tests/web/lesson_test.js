@@ -2,50 +2,34 @@
 // Plays a whole lesson in one of the system's browser engines (ICHIJI_ENGINE)
 // with real pointer and key input, and touch where the engine's driver can
 // send it, on the page loaded from file://, and checks pixels at the same
-// window coordinates as the desktop's end-to-end test.
+// window coordinates as the desktop's end-to-end test, both taken from the
+// layout catalogue.
 // Usage: node lesson_test.js <ichiji.html> <screenshot folder>
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const { openPage } = require('./browser');
-const { decode, hexAt } = require('./png');
+const { loadLayout, checks, screenshot, settled, enabled, waitForEnabled } = require('./support');
 
 const [htmlFile, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
+const layout = loadLayout(htmlFile);
 
 const CAPTION = '１次方程式の利用   by Quillbrook';
-// The picture area's interior starts inside its 2-pixel border.
-const GX = 240 / 15 + 2;
-const GY = 840 / 15 + 2;
-const DISH_LEFTS = [600, 840, 1080, 1560, 1800, 2040, 4560, 4800, 5040, 5520, 5760, 6000, 6480, 6720,
-  6960, 600, 840, 1080, 1320, 1560, 2100, 2340, 2580, 2820, 3060, 10320, 10560, 10800, 11040, 11280,
-  11760, 12000, 12360, 12600, 12840, 13320, 13560, 13800, 14040, 14280];
+const { threeEach: threeEachDeal, fiveEach: fiveEachDeal } = layout.deals;
+const dishCentre = (i) => layout.centre(`Shape1(${i})`);
+const markerCentre = (k) => layout.centre(`Shape2(${k})`);
 
-let passed = 0;
-let failed = 0;
 let page;
 let current = null;
 let currentName = '';
-
-function gamenPx(x, y) { return [GX + Math.floor(x / 15), GY + Math.floor(y / 15)]; }
-function circleCentre(left, top) { return gamenPx(left + 187, top + 187); }
-function dishCentre(i) { return circleCentre(DISH_LEFTS[i], i < 15 ? 2280 : 7200); }
-
-function check(ok, what) {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    console.log(`FAIL: ${what}${currentName ? ` (see ${currentName})` : ''}`);
-  }
-}
+const { check, done } = checks('browser lesson', () => currentName);
 
 async function shot(name) {
   currentName = path.join(shots, `${name}.png`);
-  const buffer = await page.screenshot({ path: currentName });
-  current = decode(buffer);
+  current = await screenshot(page, currentName);
 }
-function pixel(x, y) { return hexAt(current, x, y); }
+function pixel(x, y) { return current.at(x, y); }
 function expectPixel(p, colour, what) {
   const got = pixel(p[0], p[1]);
   check(got === colour, `${what}: pixel (${p[0]}, ${p[1]}) is #${got}, expected #${colour}`);
@@ -53,31 +37,36 @@ function expectPixel(p, colour, what) {
 
 async function clickAt(x, y, options) {
   await page.mouse.click(x, y, options);
-  await page.waitForTimeout(100);
+  await settled(page);
 }
-// Clicks the centre of a control: left, top, width, height in twips.
-function clickControl(l, t, w, h) { return clickAt(Math.floor((l + w / 2) / 15), Math.floor((t + h / 2) / 15)); }
-const start = () => clickControl(5520, 120, 1335, 495);
-const quit = () => clickControl(14280, 120, 855, 495);
-const threeEach = () => clickControl(7320, 120, 1215, 495);
-const fiveEach = () => clickControl(10320, 120, 1215, 495);
-const next = () => clickControl(9480, 200, 495, 420);
-const correspondence = () => clickControl(12480, 200, 735, 420);
-const initialScreen = () => clickControl(4200, 120, 1215, 495);
-const numberLine3 = () => clickControl(8640, 360, 855, 255);
+// Clicks the centre of a control.
+function clickControl(label) { return clickAt(...layout.centre(label)); }
+const start = () => clickControl('Command1');
+const quit = () => page.mouse.click(...layout.centre('Command2'));
+const threeEach = () => clickControl('Command3');
+const fiveEach = () => clickControl('Command4');
+const next = () => clickControl('Command6');
+const correspondence = () => clickControl('Command7');
+const initialScreen = () => clickControl('Command5');
+const numberLine3 = () => clickControl('Check1');
+// Start takes no input while a deal runs.
+const startEnabled = () => enabled(page, 'Command1');
+const waitForDealEnd = () => waitForEnabled(page, 'Command1', true, 60000);
 
 async function setSpeed(text) {
-  await clickAt(903, 31);  // the speed box's edit, left of its arrow
+  // The speed box's edit, left of its arrow.
+  const [l, t, , b] = layout.boxPx('Combo1');
+  await clickAt(l + 5, Math.floor((t + b) / 2));
   await page.keyboard.press('Control+A');
   await page.keyboard.type(text, { delay: 30 });
 }
 
+// Polls screenshots until the pixel at `p` has `colour`.
 async function waitForPixel(p, colour, what, seconds) {
   const deadline = Date.now() + seconds * 1000;
   while (Date.now() < deadline) {
     await shot('waiting');
     if (pixel(p[0], p[1]) === colour) return true;
-    await page.waitForTimeout(200);
   }
   check(false, `${what} never happened`);
   return false;
@@ -98,50 +87,54 @@ async function main() {
     await setSpeed('0.1');
     await numberLine3();
     await threeEach();
-    const marker = circleCentre(7440 + 240 * 19, 2280);
+    // Next is enabled once the dealt sweets are in; press it until leftovers show.
+    const marker = markerCentre(threeEachDeal.leftoverMarkers[1]);
     const deadline = Date.now() + 60000;
     for (;;) {
       await next();
       await shot('after-next');
       if (pixel(marker[0], marker[1]) === 'FF0000') break;
       if (Date.now() > deadline) { check(false, 'the leftovers never arrived'); break; }
-      await page.waitForTimeout(300);
     }
-    await page.waitForTimeout(1000);
+    await waitForDealEnd();
     await shot('three-each');
-    for (let i = 0; i < 15; ++i) expectPixel(dishCentre(i), 'FF0000', `dish ${i} after the three-each deal`);
-    for (let k = 0; k < 20; ++k)
-      expectPixel(circleCentre(7440 + 240 * k, 2280), 'FF0000', `leftover marker ${k}`);
+    for (let i = threeEachDeal.dishes[0]; i <= threeEachDeal.dishes[1]; ++i)
+      expectPixel(dishCentre(i), 'FF0000', `dish ${i} after the three-each deal`);
+    for (let k = threeEachDeal.leftoverMarkers[0]; k <= threeEachDeal.leftoverMarkers[1]; ++k)
+      expectPixel(markerCentre(k), 'FF0000', `leftover marker ${k}`);
 
     // --- 3. Re-deal keeps the ticked result; the five-each deal ---
     await start();
     await fiveEach();
-    await waitForPixel(dishCentre(31), 'FF0000', 'dish 31 filling', 60);
-    await page.waitForTimeout(1000);
+    const lastDish = fiveEachDeal.dishes[1];
+    await waitForPixel(dishCentre(lastDish), 'FF0000', `dish ${lastDish} filling`, 60);
+    await waitForDealEnd();
     await shot('five-each');
-    for (let i = 15; i < 32; ++i) expectPixel(dishCentre(i), 'FF0000', `dish ${i} after the five-each deal`);
-    for (let i = 32; i < 40; ++i) expectPixel(dishCentre(i), 'FFFFFF', `empty dish ${i}`);
+    for (let i = fiveEachDeal.dishes[0]; i <= lastDish; ++i)
+      expectPixel(dishCentre(i), 'FF0000', `dish ${i} after the five-each deal`);
+    const dishes = layout.data.objects.filter((o) => o.name === 'Shape1').length;
+    for (let i = lastDish + 1; i < dishes; ++i) expectPixel(dishCentre(i), 'FFFFFF', `empty dish ${i}`);
 
-    // --- 4. Correspondence shows the arrows (a point on the shaft of arrow 2) ---
+    // --- 4. Correspondence shows the arrows (the middle of arrow 2's shaft) ---
     await correspondence();
-    await page.waitForTimeout(300);
     await shot('arrows');
-    expectPixel(gamenPx(7680, 6300), '000000', 'the correspondence arrow');
+    expectPixel(layout.lineMiddle('Line3(6)'), '000000', 'the correspondence arrow');
 
     // --- 5. A pen stroke in red, a right-click wipe, Ctrl+Z brings it back ---
-    const [x1, y1] = gamenPx(8000, 9000);
+    // Below the dishes of the five-each deal, where nothing is drawn.
+    const [x1, y1] = layout.gamenPx(8000, 9000);
     await page.mouse.move(x1, y1);
     await page.mouse.down();
     for (let step = 1; step <= 10; ++step) await page.mouse.move(x1 + step * 10, y1);
     await page.mouse.up();
-    await page.waitForTimeout(200);
+    await settled(page);
     await shot('stroke');
     expectPixel([x1 + 50, y1], 'FF0000', 'the pen stroke');
     await clickAt(x1 + 200, y1 - 100, { button: 'right' });
     await shot('wiped');
     expectPixel([x1 + 50, y1], 'FFFFFF', 'the wiped stroke');
     await page.keyboard.press('Control+Z');
-    await page.waitForTimeout(200);
+    await settled(page);
     await shot('undone');
     expectPixel([x1 + 50, y1], 'FF0000', 'the stroke back after Ctrl+Z');
 
@@ -152,19 +145,19 @@ async function main() {
       await touch('touchStart', [{ x: x1, y: y2, id: 1 }]);
       for (let step = 1; step <= 10; ++step) await touch('touchMove', [{ x: x1 + step * 10, y: y2, id: 1 }]);
       await touch('touchEnd', []);
-      await page.waitForTimeout(200);
+      await settled(page);
       await shot('touch-stroke');
       expectPixel([x1 + 50, y2], 'FF0000', 'the touch stroke');
       await touch('touchStart', [{ x: x1 + 300, y: y2, id: 2 }]);
       await touch('touchStart', [{ x: x1 + 300, y: y2, id: 2 }, { x: x1 + 400, y: y2, id: 3 }]);
       await touch('touchEnd', [{ x: x1 + 400, y: y2, id: 3 }]);
       await touch('touchEnd', []);
-      await page.waitForTimeout(200);
+      await settled(page);
       await shot('two-finger-tap');
       expectPixel([x1 + 50, y2], 'FFFFFF', 'the touch stroke after a two-finger tap');
       expectPixel([x1 + 50, y1], 'FFFFFF', 'the mouse stroke after a two-finger tap');
       await page.keyboard.press('Control+Z');
-      await page.waitForTimeout(200);
+      await settled(page);
       await shot('tap-undone');
       expectPixel([x1 + 50, y2], 'FF0000', 'the touch stroke back after Ctrl+Z');
     }
@@ -175,14 +168,14 @@ async function main() {
     await page.mouse.move(ex + 40, ey);
     await page.mouse.down();
     await page.mouse.move(ex, ey);
-    await page.waitForTimeout(200);
+    await settled(page);
     await shot('eraser-held');
     const dark = (x, y) => parseInt(pixel(x, y).slice(0, 2), 16) < 0x80;
     let ring = false;
     for (let dx = -9; dx <= -5; ++dx) ring = ring || dark(ex + dx, ey);
     check(ring, 'the eraser ring left of the pen point while the button is held');
     await page.mouse.up();
-    await page.waitForTimeout(200);
+    await settled(page);
     await shot('eraser-released');
     let left = false;
     for (let dx = -9; dx <= -5; ++dx) left = left || dark(ex + dx, ey);
@@ -193,9 +186,8 @@ async function main() {
     await start();
     await setSpeed('10');
     await threeEach();
-    await page.waitForTimeout(1500);
+    await waitForPixel(dishCentre(0), 'FF0000', 'dish 0 filling', 20);
     await initialScreen();
-    await page.waitForTimeout(50);
     await shot('initial-screen');
     expectPixel(dishCentre(0), 'FFFFFF', 'dish 0 after Initial screen');
     check(!(await page.isChecked('[data-name="Check1"] input')), 'the number-line box unticked');
@@ -203,7 +195,7 @@ async function main() {
     // --- 8. Quit in the middle of a deal ends the lesson at once ---
     await start();
     await threeEach();
-    await page.waitForTimeout(1000);
+    check(!(await startEnabled()), 'a deal runs');
     const since = Date.now();
     await quit();
     await page.waitForSelector('#ended', { state: 'visible', timeout: 1000 });
@@ -211,6 +203,7 @@ async function main() {
     check(elapsed < 1000, `Quit took ${elapsed} ms`);
     await shot('ended');
     check(await page.isHidden('#form'), 'the lesson is gone after Quit');
+    // Whatever the end might throw late has had time to surface.
     await page.waitForTimeout(500);
     const errors = await page.errors();
     check(errors.length === 0, `page errors: ${errors.join('; ')}`);
@@ -227,8 +220,7 @@ async function main() {
   } finally {
     await opened.browser.close();
   }
-  console.log(`browser lesson, ${page.name}${page.canTouch ? ' with touch' : ''}: ${passed} passed, ${failed} failed`);
-  process.exit(failed === 0 ? 0 : 1);
+  done(`${page.name}${page.canTouch ? ' with touch' : ''}`);
 }
 
 main().catch((e) => {

@@ -11,18 +11,19 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { chromium } = require('playwright-core');
+const { loadLayout, checks, settled, waitForEnabled } = require('./support');
 
 const [htmlFile, appDir, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
+const layout = loadLayout(htmlFile);
+const look = layout.data.look;
+// '#rrggbb' as the browser's computed style writes it.
+const cssRgb = (hex) => `rgb(${[1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(', ')})`;
 const CHROMIUM = process.env.ICHIJI_CHROMIUM || '/usr/bin/chromium';
 const ARGS = ['--no-sandbox', '--font-render-hinting=none'];
 const fileUrl = 'file://' + path.resolve(htmlFile);
 
-let passed = 0;
-let failed = 0;
-function check(ok, what) {
-  if (ok) ++passed; else { ++failed; console.log(`FAIL: ${what}`); }
-}
+const { check, done } = checks('browser page and served edition');
 
 // Records what the page reports as faults: errors, console errors and
 // policy violations.
@@ -40,13 +41,16 @@ function watch(page) {
   return faults;
 }
 const ready = (page) => page.waitForFunction(() => document.body.dataset.ready === '1', null, { timeout: 20000 });
-const clickTwips = (page, l, t, w, h, scale) =>
-  page.mouse.click(Math.floor(((l + w / 2) / 15) * scale), Math.floor(((t + h / 2) / 15) * scale));
+// Clicks the centre of a control in a window `scale` times the tests' size.
+const clickControl = (page, label, scale) => page.mouse.click(...layout.centre(label).map((v) => v * scale));
+// Waits until a deal runs (Start takes no input).
+const dealRuns = (page) => waitForEnabled(page, 'Command1', false);
+// Waits until the page is or is not in full screen.
+const fullScreen = (page, on) => page.waitForFunction((want) => !!document.fullscreenElement === want, on);
 // The lesson's design rectangle in page pixels, as the core places it.
 const designRect = (page) => page.evaluate(() => {
-  Module._ichiji_rect(0, Module._ichiji_scratch());
-  const p = Module._ichiji_scratch() >> 2;
-  return Array.from(HEAP32.subarray(p, p + 4));
+  const r = PageBridge.rect(0);
+  return [r.left, r.top, r.width, r.height];
 });
 const boxOf = (page, selector) => page.evaluate((s) => {
   const r = document.querySelector(s).getBoundingClientRect();
@@ -59,36 +63,46 @@ async function pageDetails(browser) {
   const faults = watch(page);
   await page.goto(fileUrl);
   await ready(page);
-  const head = await page.evaluate(() => ({
+  const head = await page.evaluate(() => {
+    const meta = (selector) =>
+      (/** @type {HTMLMetaElement | null} */ (document.querySelector(selector)) || { content: '' }).content;
+    return {
     translate: document.documentElement.getAttribute('translate'),
-    google: (document.querySelector('meta[name="google"]') || {}).content,
-    policy: (document.querySelector('meta[http-equiv="Content-Security-Policy"]') || {}).content || '',
-    icon: (document.querySelector('link[rel="icon"]') || {}).href || '',
-    theme: (document.querySelector('meta[name="theme-color"]') || {}).content,
-    description: (document.querySelector('meta[name="description"]') || {}).content || '',
+    google: meta('meta[name="google"]'),
+    policy: meta('meta[http-equiv="Content-Security-Policy"]'),
+    icon: (/** @type {HTMLLinkElement | null} */ (document.querySelector('link[rel="icon"]')) || { href: '' }).href,
+    theme: meta('meta[name="theme-color"]'),
+    description: meta('meta[name="description"]'),
     inline: Array.from(document.querySelectorAll('*')).filter((e) =>
       Array.from(e.attributes).some((a) => a.name.startsWith('on'))).length,
-  }));
+    };
+  });
   check(head.translate === 'no' && head.google === 'notranslate', 'the page offers no translation');
   check(/default-src 'none'/.test(head.policy) && !/unsafe-inline|'unsafe-eval'/.test(head.policy),
     `a strict policy: ${head.policy.slice(0, 80)}`);
   check(head.icon.startsWith('data:image/png;base64,'), 'the icon is inlined');
-  check(head.theme === '#008000' && head.description.length > 10, 'theme colour and description');
+  check(head.theme === look.window && head.description.length > 10, 'theme colour and description');
+  // The markup's own colours, shown before the script runs and on the ended
+  // page, are the look table's.
+  const shown = await page.evaluate(() => [getComputedStyle(document.documentElement).backgroundColor,
+    getComputedStyle(document.getElementById('ended')).backgroundColor]);
+  check(shown.every((c) => c === cssRgb(look.window)), `the page's background ${shown} is the window's ${look.window}`);
   check(head.inline === 0, `${head.inline} elements with inline handlers`);
   // The script may set styles; the markup has no style attribute the policy would block.
   check(!/<[a-z]+ [^>]*style="/.test(fs.readFileSync(htmlFile, 'utf8').replace(/<script>[\s\S]*?<\/script>/g, '')),
     'no style attributes in the markup');
 
   // A short lesson under the policy, twice the design size, then Quit.
-  await clickTwips(page, 5520, 120, 1335, 495, 2);
-  await page.waitForTimeout(200);
-  await clickTwips(page, 7320, 120, 1215, 495, 2);
-  await page.waitForTimeout(1500);
-  await clickTwips(page, 14280, 120, 855, 495, 2);
+  await clickControl(page, 'Command1', 2);
+  await settled(page);
+  await clickControl(page, 'Command3', 2);
+  await dealRuns(page);
+  await clickControl(page, 'Command2', 2);
   await page.waitForSelector('#ended', { state: 'visible', timeout: 2000 });
   await page.screenshot({ path: path.join(shots, 'ended-2x.png') });
   const size = await page.evaluate(() => parseFloat(getComputedStyle(document.querySelector('#ended p')).fontSize));
   check(Math.abs(size - 48) < 0.5, `the ended page's text is ${size} px at twice the design size`);
+  // Whatever the end might report late has had time to surface.
   await page.waitForTimeout(300);
   check(faults.length === 0, `faults under the policy: ${faults.join('; ')}`);
   await page.close();
@@ -105,8 +119,8 @@ async function cannotRun(browser) {
   const slow = await browser.newPage();
   await slow.addInitScript(() => {
     const instantiate = WebAssembly.instantiate;
-    WebAssembly.instantiate = (...args) => new Promise((resolve) => setTimeout(resolve, 2000))
-      .then(() => instantiate(...args));
+    /** @type {any} */ (WebAssembly).instantiate = (/** @type {any} */ bytes, /** @type {any} */ imports) =>
+      new Promise((resolve) => setTimeout(resolve, 2000)).then(() => instantiate(bytes, imports));
   });
   await slow.goto(fileUrl);
   check(await slow.isVisible('#loading') && /準備/.test(await slow.innerText('#loading')),
@@ -140,20 +154,20 @@ async function fullScreenSwitch(browser) {
     if (width === 1280) {
       await page.screenshot({ path: path.join(shots, 'fullscreen-switch.png') });
       await page.click('#fullscreen');
-      await page.waitForTimeout(300);
+      await fullScreen(page, true).catch(() => {});
       check(await page.evaluate(() => !!document.fullscreenElement), 'the switch enters full screen');
       await page.screenshot({ path: path.join(shots, 'fullscreen-on.png') });
       check(await page.evaluate(() => document.documentElement.classList.contains('full')), 'it then shows leave');
       await page.click('#fullscreen');
-      await page.waitForTimeout(300);
+      await fullScreen(page, false).catch(() => {});
       check(await page.evaluate(() => !document.fullscreenElement), 'the switch leaves full screen');
       // A finger's tap works it too.
       const box = await boxOf(page, '#fullscreen');
       await page.touchscreen.tap(box[0] + box[2] / 2, box[1] + box[3] / 2);
-      await page.waitForTimeout(300);
+      await fullScreen(page, true).catch(() => {});
       check(await page.evaluate(() => !!document.fullscreenElement), 'a tap on the switch enters full screen');
       await page.keyboard.press('F11');
-      await page.waitForTimeout(300);
+      await fullScreen(page, false).catch(() => {});
       check(await page.evaluate(() => !document.fullscreenElement), 'F11 leaves it');
     }
     await page.close();
@@ -195,6 +209,9 @@ async function servedEdition() {
     check(installabilityErrors.length === 0, `installability: ${JSON.stringify(installabilityErrors)}`);
     const manifest = await cdp.send('Page.getAppManifest');
     check(manifest.errors.length === 0 && /"display": "fullscreen"/.test(manifest.data), 'the manifest, full screen');
+    const app = JSON.parse(manifest.data);
+    check(app.theme_color === look.window && app.background_color === look.window,
+      `the manifest's colours ${app.theme_color}, ${app.background_color} are the window's ${look.window}`);
     check(faults.length === 0, `faults on the served page: ${faults.join('; ')}`);
 
     // Offline: the server is gone, a reload still plays the lesson.
@@ -202,13 +219,13 @@ async function servedEdition() {
     await new Promise((resolve) => server.on('exit', resolve));
     await page.reload();
     await ready(page);
-    await clickTwips(page, 5520, 120, 1335, 495, 1);
-    await page.waitForTimeout(200);
-    await clickTwips(page, 7320, 120, 1215, 495, 1);
-    await page.waitForTimeout(1500);
+    await clickControl(page, 'Command1', 1);
+    await settled(page);
+    await clickControl(page, 'Command3', 1);
+    await dealRuns(page).catch(() => {});
     await page.screenshot({ path: path.join(shots, 'offline.png') });
     check(await page.isVisible('[data-name="Command3"]') &&
-      await page.evaluate(() => document.querySelector('[data-name="Command3"]').disabled),
+      await page.evaluate(() => /** @type {HTMLButtonElement} */ (document.querySelector('[data-name="Command3"]')).disabled),
     'offline, a reload plays the lesson (a deal is running)');
   } finally {
     server.kill();
@@ -227,8 +244,7 @@ async function main() {
     await browser.close();
   }
   await servedEdition();
-  console.log(`browser page and served edition, chromium: ${passed} passed, ${failed} failed`);
-  process.exit(failed === 0 ? 0 : 1);
+  done('chromium');
 }
 
 main().catch((e) => {

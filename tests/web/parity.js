@@ -12,6 +12,7 @@ const fs = require('fs');
 const path = require('path');
 const { openPage } = require('./browser');
 const { decode } = require('./png');
+const { settled, waitForEnabled } = require('./support');
 
 const [htmlFile, desktopDir, out, layoutFile] = process.argv.slice(2);
 fs.mkdirSync(out, { recursive: true });
@@ -79,7 +80,10 @@ function shifted(image, dx, dy) {
 // Each region's share of differing pixels in per cent, and the limits passed.
 function judge(name, desktop, web) {
   const figures = {};
-  for (const [region, box] of Object.entries(REGIONS)) figures[region] = 100 * compare(desktop, web, box);
+  for (const [region, box] of Object.entries(REGIONS)) {
+    const [l, t, w, h] = box;
+    figures[region] = 100 * compare(desktop, web, [l, t, w, h]);
+  }
   const over = Object.entries(LIMITS[name]).filter(([region, limit]) => figures[region] > limit);
   return { figures, over };
 }
@@ -91,13 +95,12 @@ async function playLesson() {
   const click = async (label) => {
     const [l, t, w, h] = boxOf(label);
     await page.mouse.click(Math.floor((l + w / 2) / PX), Math.floor((t + h / 2) / PX));
-    await page.waitForTimeout(150);
+    await settled(page);
   };
-  const enabled = (name) => page.waitForFunction(
-    (n) => !document.querySelector(`[data-name="${n}"]`).disabled, name, { timeout: 60000, polling: 50 });
+  const enabled = (name) => waitForEnabled(page, name, true, 60000);
   const shot = async (name) => {
     await page.mouse.move(REGIONS['whole window'][2] - 24, REGIONS['whole window'][3] - 7);
-    await page.waitForTimeout(300);
+    await settled(page);
     await page.screenshot({ path: path.join(out, `${name}.png`) });
   };
   try {

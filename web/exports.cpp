@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: MIT
+// The exports, as web/bridge.json declares them (bridge.h): each reads the
+// lesson through the page's view and fills the records the page's readers
+// (the generated bridge.js) return.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "view/artwork_catalogue.h"
+#include "view/look.h"
+#include "view/object_geometry.h"
+#include "view/paint_geometry.h"
+#include "web/bridge.h"
+#include "web/page_view.h"
+
+namespace {
+
+using web::cssColor;
+using web::thePage;
+
+const scene::Object& at(int id)
+{
+    static const scene::Object& none = thePage().lesson().scene.form1;
+    const scene::Object* o = thePage().object(id);
+    return o != nullptr ? *o : none;
+}
+
+int colorOrNone(bool has, scene::Color c)
+{
+    return has ? cssColor(c) : -1;
+}
+
+}  // namespace
+
+extern "C" {
+
+// --- the window as a whole ---
+void* ichiji_scratch()
+{
+    alignas(8) static std::array<std::byte, web::bridge::kScratchBytes> buffer;
+    return buffer.data();
+}
+int ichiji_count()
+{
+    return thePage().count();
+}
+double ichiji_scale()
+{
+    return thePage().viewport().scale();
+}
+void ichiji_gamen_frame(web::bridge::GamenFrame* out)
+{
+    const view::IntRect& r = thePage().gamenRect();
+    *out = {.left = r.left, .top = r.top, .width = r.width, .height = r.height, .border = thePage().border()};
+}
+int ichiji_border_bands(web::bridge::BorderBand* out, int max)
+{
+    const std::vector<view::BorderBand> bands = view::pictureBorderBands(thePage().border());
+    const int n = std::min(static_cast<int>(bands.size()), max);
+    for (int i = 0; i < n; ++i) {
+        const view::BorderBand& b = bands[static_cast<std::size_t>(i)];
+        out[i] = {.from = b.from,
+                  .width = b.width,
+                  .topLeft = cssColor(b.topLeft),
+                  .bottomRight = cssColor(b.bottomRight)};
+    }
+    return n;
+}
+void ichiji_look(web::bridge::Look* out)
+{
+    const view::Look& look = view::kLook;
+    *out = {.window = cssColor(look.window),
+            .picture = cssColor(look.picture),
+            .ink = cssColor(look.ink),
+            .ringDark = cssColor(view::kEraserRingBands[0].color),
+            .ringLight = cssColor(view::kEraserRingBands[1].color),
+            .roundInkFrom = look.roundInkFrom};
+}
+int ichiji_font_face_count()
+{
+    return static_cast<int>(view::kFontFaces.size());
+}
+const char* ichiji_font_face(int index)
+{
+    static std::string face;
+    face = index >= 0 && index < ichiji_font_face_count() ? view::kFontFaces[static_cast<std::size_t>(index)]
+                                                          : "";
+    return face.c_str();
+}
+int ichiji_ink_keys(web::bridge::InkKey* out, int max)
+{
+    const int n = std::min(static_cast<int>(view::kInkKeys.size()), max);
+    for (int i = 0; i < n; ++i) {
+        const view::InkKey& k = view::kInkKeys[static_cast<std::size_t>(i)];
+        out[i] = {.letter = k.letter, .shift = k.shift ? 1 : 0, .redo = k.redo ? 1 : 0};
+    }
+    return n;
+}
+bool ichiji_eraser_ring(web::bridge::EraserRing* out)
+{
+    const lesson::Lesson& l = thePage().lesson();
+    if (!l.scene.shape3.visible()) return false;
+    const double dpr = thePage().dpr();
+    const view::EraserRing r =
+        view::eraserRing(l.vars.lastX, l.vars.lastY, l.ink.strokeWidth(), thePage().inkDevice());
+    *out = {.left = r.left * dpr,
+            .top = r.top * dpr,
+            .diameter = r.diameter * dpr,
+            .darkBand = r.darkBand * dpr,
+            .lightBand = r.lightBand * dpr};
+    return true;
+}
+int ichiji_tab_order(int* out, int max)
+{
+    int n = 0;
+    for (const scene::Object* o : thePage().lesson().scene.tabOrder()) {
+        if (n == max) break;
+        out[n++] = thePage().idOf(*o);
+    }
+    return n;
+}
+void ichiji_form_extent(web::bridge::Box* out)
+{
+    const view::IntRect r = thePage().formExtent();
+    *out = {.left = r.left, .top = r.top, .width = r.width, .height = r.height};
+}
+int ichiji_paint_list(scene::Container container, int left, int top, int width, int height, int* out, int max)
+{
+    const std::vector<int> ids = thePage().paintList(container, {left, top, width, height});
+    const int n = std::min(static_cast<int>(ids.size()), max);
+    std::copy_n(ids.begin(), n, out);
+    return n;
+}
+
+// --- one object ---
+scene::Kind ichiji_kind(int id)
+{
+    return at(id).kind();
+}
+scene::Container ichiji_container(int id)
+{
+    return at(id).container();
+}
+const char* ichiji_label(int id)
+{
+    static std::string label;
+    label = at(id).label();
+    return label.c_str();
+}
+bool ichiji_visible(int id)
+{
+    return at(id).visible();
+}
+bool ichiji_shown(int id)
+{
+    return thePage().lesson().scene.isShown(at(id));
+}
+bool ichiji_enabled(int id)
+{
+    return at(id).enabled();
+}
+const char* ichiji_caption(int id)
+{
+    return at(id).caption().c_str();
+}
+const char* ichiji_text(int id)
+{
+    return at(id).text().c_str();
+}
+int ichiji_value(int id)
+{
+    const scene::Object& o = at(id);
+    return o.kind() == scene::Kind::RadioButton ? (o.selected() ? 1 : 0) : o.value();
+}
+int ichiji_entry_count(int id)
+{
+    return static_cast<int>(at(id).entries().size());
+}
+const char* ichiji_entry(int id, int index)
+{
+    const auto& entries = at(id).entries();
+    return index >= 0 && index < static_cast<int>(entries.size())
+               ? entries[static_cast<std::size_t>(index)].c_str()
+               : "";
+}
+void ichiji_colors(int id, web::bridge::Colors* out)
+{
+    const scene::Object& o = at(id);
+    *out = {.fore = colorOrNone(o.hasForeColor(), o.foreColor()),
+            .back = colorOrNone(o.hasBackColor(), o.backColor()),
+            .border = colorOrNone(o.hasBorderColor(), o.borderColor()),
+            .fill = colorOrNone(o.fillSolid(), o.fillColor())};
+}
+double ichiji_font_px(int id)
+{
+    const scene::Font f = at(id).font();
+    const double px = view::fontPixels(f.points, thePage().viewport().scale());
+    return f.bold ? -px : px;
+}
+const char* ichiji_picture(int id)
+{
+    static std::string name;
+    name = view::artOf(at(id).picture()).name;
+    return name.c_str();
+}
+void ichiji_rect(int id, web::bridge::Box* out)
+{
+    const scene::Object& o = at(id);
+    const view::Viewport& map =
+        o.container() == scene::Container::Gamen
+            ? view::Viewport(thePage().viewport().scale(), thePage().border(), thePage().border())
+            : thePage().viewport();
+    const view::IntRect r = map.toWholePixels(o.box());
+    *out = {.left = r.left, .top = r.top, .width = r.width, .height = r.height};
+}
+void ichiji_image_geometry(int id, web::bridge::ImageGeometry* out)
+{
+    const scene::Object& o = at(id);
+    const double dpr = thePage().dpr();
+    const view::ImagePlacement p = view::imagePlacement(o, thePage().deviceOf(o));
+    *out = {.x = p.left * dpr,
+            .y = p.top * dpr,
+            .width = static_cast<double>(p.deviceWidth),
+            .height = static_cast<double>(p.deviceHeight)};
+}
+void ichiji_circle_geometry(int id, web::bridge::CircleGeometry* out)
+{
+    const scene::Object& o = at(id);
+    const double dpr = thePage().dpr();
+    const view::CirclePlacement p = view::circlePlacement(o, thePage().deviceOf(o));
+    *out = {.x = (p.left + p.diameter / 2) * dpr,
+            .y = (p.top + p.diameter / 2) * dpr,
+            .radius = std::max(0.0, (p.diameter - p.penWidth) / 2) * dpr,
+            .penWidth = p.penWidth * dpr};
+}
+void ichiji_line_geometry(int id, web::bridge::LineGeometry* out)
+{
+    const scene::Object& o = at(id);
+    const double dpr = thePage().dpr();
+    const view::LinePlacement p = view::linePlacement(o, thePage().deviceOf(o));
+    *out = {.x1 = p.x1 * dpr,
+            .y1 = p.y1 * dpr,
+            .x2 = p.x2 * dpr,
+            .y2 = p.y2 * dpr,
+            .penWidth = static_cast<double>(p.deviceWidth)};
+}
+void ichiji_label_geometry(int id, web::bridge::LabelGeometry* out)
+{
+    const scene::Object& o = at(id);
+    const double dpr = thePage().dpr();
+    const view::BoxPlacement p = view::labelPlacement(o, thePage().deviceOf(o));
+    *out = {.left = p.left * dpr,
+            .top = p.top * dpr,
+            .right = p.right * dpr,
+            .bottom = p.bottom * dpr,
+            .fontPx = ichiji_font_px(id) * dpr};
+}
+
+}  // extern "C"

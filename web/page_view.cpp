@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: MIT
+#include "web/page_view.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "view/look.h"
+#include "view/object_geometry.h"
+#include "view/paint_geometry.h"
+#include "web/bridge.h"
+
+namespace web {
+
+namespace {
+
+using bridge::EventType;
+
+// Device pixels of the picture area above which a gliding picture moves as
+// its own layer: below, handing the changed canvas to the display costs the
+// browser less than the page frame that moves a layer (measured in Chromium).
+constexpr double kLayeredAbovePixels = 2.5e6;
+
+// Runs both deals once on a clock that leaps and presses Next at once, with
+// nothing watching, so that the browser has compiled the hot code before the
+// teacher's first deal (its first run in a fresh page stalls otherwise).
+class WarmUpPlatform final : public scene::Platform {
+public:
+    void processEvents(std::optional<std::uint32_t>) override
+    {
+        now_ += 1000;
+        if (lesson != nullptr) lesson->scene.command6.userClick();
+    }
+    std::uint32_t tickCount() override { return now_; }
+    void randomize() override {}
+    float nextRandom() override { return 0.5f; }
+    [[noreturn]] void endProgram() override { std::abort(); }
+
+    lesson::Lesson* lesson = nullptr;
+
+private:
+    std::uint32_t now_ = 0;
+};
+
+void warmUp()
+{
+    WarmUpPlatform platform;
+    lesson::Lesson lesson(platform);
+    platform.lesson = &lesson;
+    lesson.load();
+    scene::Scene& s = lesson.scene;
+    for (scene::Object* button : {&s.command1, &s.command3, &s.command1, &s.command4}) button->userClick();
+}
+
+PageView* thePageView = nullptr;
+
+}  // namespace
+
+int cssColor(scene::Color c)
+{
+    return (scene::redOf(c) << 16) | (scene::greenOf(c) << 8) | scene::blueOf(c);
+}
+
+PageView& thePage()
+{
+    return *thePageView;
+}
+
+PageView::PageView() : platform_([this] { return dispatchOne(); }, [] { ichiji_paint(); }), lesson_(platform_)
+{
+    for (scene::Object* o : lesson_.scene.allObjects()) {
+        idOf(*o);
+        // Objects made at run time join the picture area, never the window.
+        if (o->container() == scene::Container::Form && scene::isSceneObjectKind(o->kind()))
+            formScene_.push_back(o);
+    }
+    lesson_.scene.setObserver(this);
+    lesson_.ink.setObserver(this);
+}
+
+void PageView::start()
+{
+    // Auto-size labels take their caption's size in the page's font, as
+    // the desktop's take theirs in its own.
+    view::fitLabelsToCaptions(lesson_.scene, [](const scene::Object& label) {
+        bridge::TextSize size;
+        const scene::Font f = label.font();
+        const double px = view::fontPixels(f.points, 1.0);
+        ichiji_text_size(label.caption().c_str(), f.bold ? -px : px, &size);
+        return view::TextSize{size.width, size.height};
+    });
+    lesson_.load();
+    layout();
+    // The title screen shows first; the warm-up runs while it is up.
+    platform_.processEvents(ichiji_ticks());
+    warmUp();
+    for (;;) platform_.processEvents(std::nullopt);
+}
+
+int PageView::idOf(const scene::Object& o)
+{
+    const auto it = ids_.find(&o);
+    if (it != ids_.end()) return it->second;
+    const int id = static_cast<int>(objects_.size());
+    objects_.push_back(const_cast<scene::Object*>(&o));
+    ids_[&o] = id;
+    return id;
+}
+
+scene::Object* PageView::object(int id) const
+{
+    return id >= 0 && id < static_cast<int>(objects_.size()) ? objects_[static_cast<std::size_t>(id)]
+                                                             : nullptr;
+}
+
+std::vector<int> PageView::paintList(scene::Container c, const view::IntRect& dirty)
+{
+    std::vector<int> out;
+    const auto consider = [&](const scene::Object& o) {
+        if (!o.visible()) return;
+        const view::IntRect r = mapOf(o).repaintBox(o.paintBounds());
+        if (r.left < dirty.left + dirty.width && dirty.left < r.left + r.width &&
+            r.top < dirty.top + dirty.height && dirty.top < r.top + r.height) {
+            out.push_back(idOf(o));
+        }
+    };
+    if (c == scene::Container::Gamen) {
+        // The eraser's cursor is drawn apart, as its ring above the ink.
+        // So is the picture in its own layer.
+        for (const scene::Object* o : lesson_.scene.paintOrder()) {
+            if (o != &lesson_.scene.shape3 && o != moving_.floating()) consider(*o);
+        }
+    } else {
+        for (const scene::Object* o : formScene_) consider(*o);
+    }
+    return out;
+}
+
+view::IntRect PageView::formExtent() const
+{
+    int l = 0, t = 0, r = 0, b = 0;
+    bool any = false;
+    for (const scene::Object* o : formScene_) {
+        if (!o->visible()) continue;
+        const view::IntRect d = viewport_.repaintBox(o->paintBounds());
+        l = any ? std::min(l, d.left) : d.left;
+        t = any ? std::min(t, d.top) : d.top;
+        r = any ? std::max(r, d.left + d.width) : d.left + d.width;
+        b = any ? std::max(b, d.top + d.height) : d.top + d.height;
+        any = true;
+    }
+    return {l, t, r - l, b - t};
+}
+
+void PageView::objectChanged(const scene::Object& o, scene::Property what, const scene::Rect& before)
+{
+    const int id = idOf(o);
+    if (!scene::isSceneObjectKind(o.kind())) {
+        ichiji_object_changed(id, what);
+        return;
+    }
+    // A hidden object that moves or changes shows nothing new.
+    if (!o.visible() && what != scene::Property::Visible) return;
+    if (&o == &lesson_.scene.shape3) {
+        ichiji_cursor_changed();
+        return;
+    }
+    view::MovingPicture::Step step;
+    if (o.container() == scene::Container::Gamen && layered_) {
+        // A gliding picture moves as its own layer and repaints nothing.
+        step = moving_.changed(lesson_.scene.paintOrder(), o, what, before, mapOf(o));
+        if (step.sunk != nullptr) dirty(o.container(), mapOf(o).repaintBox(step.sunk->paintBounds()));
+        if (step.layerChanged) ichiji_float(moving_.floating() != nullptr ? idOf(*moving_.floating()) : -1);
+    }
+    if (step.repaintBefore) dirty(o.container(), mapOf(o).repaintBox(before));
+    if (step.repaintAfter) dirty(o.container(), mapOf(o).repaintBox(o.paintBounds()));
+}
+
+void PageView::segmentAdded(const pen::InkAction& action)
+{
+    if (action.points.size() < 2) return;
+    drawSegment(action, action.points[action.points.size() - 2], action.points.back());
+}
+
+void PageView::inkReset()
+{
+    ichiji_ink_clear();
+    for (const pen::InkAction* action : lesson_.ink.visibleActions()) {
+        for (std::size_t i = 1; i < action->points.size(); ++i)
+            drawSegment(*action, action->points[i - 1], action->points[i]);
+    }
+}
+
+void PageView::dirty(scene::Container container, const view::IntRect& d)
+{
+    ichiji_dirty(container, d.left, d.top, d.width, d.height);
+}
+
+void PageView::layout()
+{
+    bridge::ClientSize size{.width = view::kDesignWidth, .height = view::kDesignHeight, .dpr = 1};
+    ichiji_client_size(&size);
+    dpr_ = size.dpr > 0 ? size.dpr : 1;
+    viewport_ = view::Viewport::fit(size.width, size.height);
+    const double scale = viewport_.scale();
+    border_ = view::pictureBorderPixels(scale);
+    gamenRect_ = viewport_.toWholePixels(lesson_.scene.gamen.box());
+    moving_.drop();
+    layered_ = gamenRect_.width * gamenRect_.height * dpr_ * dpr_ > kLayeredAbovePixels;
+    ichiji_relayout();
+    inkReset();
+}
+
+bool PageView::dispatchOne()
+{
+    bridge::QueuedEvent e;
+    if (!ichiji_next_event(&e)) return false;
+    scene::Scene& s = lesson_.scene;
+    switch (static_cast<EventType>(e.type)) {
+        case EventType::Click:
+            if (scene::Object* o = object(e.target)) {
+                o->userClick();
+                // The model decides a box's value; the page shows what it decided.
+                ichiji_object_changed(idOf(*o), scene::Property::Value);
+            }
+            break;
+        case EventType::MouseDown:
+        case EventType::MouseMove:
+        case EventType::MouseUp: {
+            const view::Viewport map = interiorMap();
+            const scene::MouseEvent m{static_cast<std::int16_t>(e.button), static_cast<std::int16_t>(e.shift),
+                                      map.xToTwips(e.x), map.yToTwips(e.y)};
+            const auto type = static_cast<EventType>(e.type);
+            const auto& handler = type == EventType::MouseDown   ? s.gamen.onMouseDown
+                                  : type == EventType::MouseMove ? s.gamen.onMouseMove
+                                                                 : s.gamen.onMouseUp;
+            if (handler) handler(m);
+            break;
+        }
+        case EventType::Text:
+            if (scene::Object* o = object(e.target)) {
+                std::string text(static_cast<std::size_t>(std::max(0, e.textBytes)) + 1, '\0');
+                ichiji_event_text(text.data(), static_cast<int>(text.size()));
+                text.resize(text.size() - 1);
+                o->setText(text);
+            }
+            break;
+        case EventType::Resize:
+            layout();
+            break;
+        case EventType::Undo:
+            lesson_.undoInk();
+            break;
+        case EventType::Redo:
+            lesson_.redoInk();
+            break;
+        case EventType::None:
+            break;
+    }
+    return true;
+}
+
+void PageView::drawSegment(const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to) const
+{
+    const view::DeviceMap device = inkDevice();
+    const int width = device.strokeWidth(action.widthPx);
+    const auto x = [&](scene::Twips t) { return view::DeviceMap::strokeCentre(device.xToDevice(t), width); };
+    const auto y = [&](scene::Twips t) { return view::DeviceMap::strokeCentre(device.yToDevice(t), width); };
+    const bool erase = action.kind == pen::InkAction::Kind::Erase;
+    const bridge::InkSegment segment{.x1 = x(from.x),
+                                     .y1 = y(from.y),
+                                     .x2 = x(to.x),
+                                     .y2 = y(to.y),
+                                     .width = width,
+                                     .color = erase ? 0 : cssColor(action.color),
+                                     .erase = erase ? 1 : 0,
+                                     .roundCap = view::inkEndsRound(width) ? 1 : 0};
+    ichiji_ink_segment(&segment);
+}
+
+}  // namespace web
+
+int main()
+{
+    try {
+        static web::PageView theView;
+        web::thePageView = &theView;
+        theView.start();
+    } catch (...) {
+        // Only running out of memory throws here, and the lesson cannot go on: end at once.
+        std::abort();
+    }
+    return 0;
+}
