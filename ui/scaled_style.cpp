@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/scaled_style.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
@@ -94,6 +95,25 @@ void ScaledStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ScaledStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                     QPainter* painter, const QWidget* widget) const
+{
+    const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+    if (control != CC_ComboBox || box == nullptr || scale_ == 1.0) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    constexpr double kInchesPerMetre = 1 / 0.0254;
+    QImage dense(1, 1, QImage::Format_ARGB32);
+    const int dotsPerMetre =
+        static_cast<int>(std::lround(box->fontMetrics.fontDpi() * scale_ * kInchesPerMetre));
+    dense.setDotsPerMeterX(dotsPerMetre);
+    dense.setDotsPerMeterY(dotsPerMetre);
+    QStyleOptionComboBox scaledBox(*box);
+    scaledBox.fontMetrics = QFontMetrics(widget != nullptr ? widget->font() : painter->font(), &dense);
+    QProxyStyle::drawComplexControl(control, &scaledBox, painter, widget);
 }
 
 void ScaledStyle::drawFocusFrame(QPainter* painter, const QRect& rect, const QColor& color) const

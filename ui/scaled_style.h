@@ -30,6 +30,11 @@ public:
                      const QWidget* widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    // The speed box's arrow grows with the window: the style sizes it by the
+    // density its option's font metrics report, so the option reports the
+    // density times the window's scale.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
 
 private:
     int scaled(int designPixels) const;  // rounded to whole pixels

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QWindow>
 #include <cmath>
 
@@ -423,6 +424,41 @@ TEST_F(WindowTest, PaletteEntriesDoNotCoverEachOther)
         }
     }
 }
+
+// The speed box's arrow grows with the window as the rest of the box does:
+// at a window size's scale its dark mark is about 8 design pixels wide, as
+// the page draws it.
+class SpeedArrowAtASize : public WindowTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(SpeedArrowAtASize, GrowsWithTheWindow)
+{
+    resizeTo(GetParam().width(), GetParam().height());
+    auto* box = widgetAs<QComboBox>(s.combo1);
+    ASSERT_NE(box, nullptr);
+    const double scale = std::min(GetParam().width() / double(view::kDesignWidth),
+                                  GetParam().height() / double(view::kDesignHeight));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    const QRect arrow =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    const QImage img = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int left = arrow.right(), right = arrow.left();
+    for (int y = arrow.top(); y <= arrow.bottom(); ++y) {
+        for (int x = arrow.left(); x <= arrow.right(); ++x) {
+            if (qGray(img.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const int width = right - left + 1;
+    EXPECT_GE(width, std::lround(6 * scale)) << "the arrow's mark is " << width << " px wide";
+    EXPECT_LE(width, std::lround(10 * scale)) << "the arrow's mark is " << width << " px wide";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, SpeedArrowAtASize,
+                         ::testing::Values(QSize(1024, 687), QSize(1920, 1080), QSize(3840, 2160)));
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithStatusZero)
 {
