@@ -81,12 +81,18 @@ async function pageDetails(browser) {
   check(/default-src 'none'/.test(head.policy) && !/unsafe-inline|'unsafe-eval'/.test(head.policy),
     `a strict policy: ${head.policy.slice(0, 80)}`);
   check(head.icon.startsWith('data:image/png;base64,'), 'the icon is inlined');
-  check(head.theme === look.window && head.description.length > 10, 'theme colour and description');
+  check(head.theme === look.window, 'theme colour');
   // The markup's own colours, shown before the script runs and on the ended
   // page, are the look table's.
   const shown = await page.evaluate(() => [getComputedStyle(document.documentElement).backgroundColor,
     getComputedStyle(document.getElementById('ended')).backgroundColor]);
   check(shown.every((c) => c === cssRgb(look.window)), `the page's background ${shown} is the window's ${look.window}`);
+  // The description a browser or an app store shows tells the problem as the
+  // desktop entry does, never the pile's 63 as the problem's total.
+  const comment = /^Comment\[ja\]=(.*)$/m.exec(
+    fs.readFileSync(path.join(__dirname, '../../packaging/ichiji.desktop'), 'utf8'))[1];
+  check(head.description.startsWith(comment) && !/63/.test(head.description),
+    `the description "${head.description}" says what the desktop entry says: "${comment}"`);
   check(head.inline === 0, `${head.inline} elements with inline handlers`);
   // The script may set styles; the markup has no style attribute the policy would block.
   check(!/<[a-z]+ [^>]*style="/.test(fs.readFileSync(htmlFile, 'utf8').replace(/<script>[\s\S]*?<\/script>/g, '')),
