@@ -153,6 +153,21 @@ var PageControls = (function () {
   function placeAll() {
     for (var id = 0; id < els.length; ++id) { place(id); sync(id, -1); }
     sync(0, B.Property.Caption);
+    stackLeftToRight();
+  }
+
+  // Neighbouring boxes overlap by a design pixel: each column stacks above
+  // the one to its left, so no caption covers the next column's circle (as
+  // on the desktop), and the overlap answers to the box drawn on top.
+  function stackLeftToRight() {
+    var lefts = [];
+    els.forEach(function (e, id) {
+      if (e && bindings[kinds[id]].pressedInBox) lefts.push(B.rect(id).left);
+    });
+    lefts = lefts.filter(function (v, i, all) { return all.indexOf(v) === i; }).sort(function (a, b) { return a - b; });
+    els.forEach(function (e, id) {
+      if (e && bindings[kinds[id]].pressedInBox) e.style.zIndex = String(1 + lefts.indexOf(B.rect(id).left));
+    });
   }
 
   // --- the focus ---
@@ -194,12 +209,15 @@ var PageControls = (function () {
   // for a finger), and a press gives them no focus.
   var boxPresses = {};  // pointerId -> id of the box it pressed
   function boxAt(x, y) {
+    var found = -1;
     for (var id = els.length - 1; id >= 0; --id) {
       if (!els[id] || !bindings[kinds[id]].pressedInBox || !B.shown(id) || !B.enabled(id)) continue;
       var r = els[id].getBoundingClientRect();
-      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return id;
+      if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
+      // Where two boxes overlap, the one stacked on top answers.
+      if (found < 0 || Number(els[id].style.zIndex) > Number(els[found].style.zIndex)) found = id;
     }
-    return -1;
+    return found;
   }
   function boxPointer(ev) {
     if (PageWait.ended()) return;

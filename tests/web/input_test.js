@@ -404,6 +404,22 @@ async function main() {
       await settle();
       most = Math.max(most, await cached());
     }
+    // On a 4K screen no pen entry's caption covers its right neighbour's
+    // circle: the circle's every edge shows its own entry.
+    await raw.setViewportSize({ width: 3840, height: 2160 });
+    await settle();
+    const covered = await page.evaluate(() => {
+      const out = [];
+      for (const label of document.querySelectorAll('label.radio')) {
+        const r = label.firstChild.getBoundingClientRect();
+        for (const [x, y] of [[r.left + 0.5, r.top + r.height / 2], [r.left + r.width / 2, r.top + 0.5]]) {
+          const hit = document.elementFromPoint(x, y);
+          if (!hit || !label.contains(hit)) out.push(`${label.dataset.name} at (${x}, ${y})`);
+        }
+      }
+      return out;
+    });
+    check(covered.length === 0, `pen entries' circles covered by a neighbour: ${covered.join(', ')}`);
     await raw.setViewportSize({ width: 1024, height: 687 });
     await settle();
     check(most <= images, `${most} pictures held at once for ${images} picture objects`);
