@@ -410,8 +410,8 @@ async function main() {
     await settle();
     const covered = await page.evaluate(() => {
       const out = [];
-      for (const label of document.querySelectorAll('label.radio')) {
-        const r = label.firstChild.getBoundingClientRect();
+      for (const label of /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('label.radio'))) {
+        const r = /** @type {HTMLElement} */ (label.firstChild).getBoundingClientRect();
         for (const [x, y] of [[r.left + 0.5, r.top + r.height / 2], [r.left + r.width / 2, r.top + 0.5]]) {
           const hit = document.elementFromPoint(x, y);
           if (!hit || !label.contains(hit)) out.push(`${label.dataset.name} at (${x}, ${y})`);
