@@ -283,8 +283,10 @@ void PictureArea::paintEvent(QPaintEvent* event) noexcept
             ink_.paintEraserRing(p, {vars_.lastX, vars_.lastY}, sheet_.strokeWidth());
         }
     }
-    // Where Tab has put the focus, the style's dotted frame inside the border.
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    // Where Tab has put the focus, the style's dotted frame inside the border,
+    // until the teacher presses on the picture (a frame around the whole
+    // scene while writing on it would only distract).
+    if (hasFocus() && tabFramed_) {
         p.setClipRegion(event->region().translated(-border_, -border_));
         QStyleOptionFocusRect frame;
         frame.initFrom(this);
@@ -313,17 +315,23 @@ void PictureArea::updateFocusFrame()
 void PictureArea::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    tabFramed_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     updateFocusFrame();
 }
 
 void PictureArea::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    tabFramed_ = false;
     updateFocusFrame();
 }
 
 void PictureArea::mousePressEvent(QMouseEvent* event) noexcept
 {
+    if (tabFramed_) {
+        tabFramed_ = false;
+        updateFocusFrame();
+    }
     const std::int16_t button = buttonCode(event->button());
     if (button == 0) return;
     const scene::MouseEvent e = mouseEventAt(event->position(), button, event->modifiers());

@@ -82,6 +82,8 @@ protected:
 private:
     // Design pixels between the border and the focus frame.
     static constexpr int kFocusFrameInset = 2;
+    // Whether the focus came by Tab and no press on the picture has come since.
+    bool tabFramed_ = false;
     QRect focusFrameRect() const;
     void updateFocusFrame();
     // Repaints `area` (this widget's logical pixels) at the next paint.

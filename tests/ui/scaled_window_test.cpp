@@ -348,7 +348,17 @@ TEST_F(WindowTest, ThePictureAreaShowsAFocusFrameWhereTabPutsTheFocus)
         const int dots = darkInRow(img, row);
         EXPECT_GT(dots, img.width() / 8) << size.width() << ": the dotted frame";
         EXPECT_LT(dots, img.width() * 3 / 8) << size.width() << ": the frame is dotted";
-        // Tab on to the next control takes the frame away.
+        // A press on the picture takes the frame away, though the focus stays.
+        QTest::mouseClick(&area, Qt::LeftButton, {}, area.rect().center());
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), &area);
+        EXPECT_EQ(darkInRow(area.grab().toImage(), row), 0) << size.width() << ": the frame after a click";
+        // Tab away and back brings it again; Tab on to the next control takes it away.
+        QTest::keyClick(&area, Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), &area);
+        EXPECT_GT(darkInRow(area.grab().toImage(), row), img.width() / 8) << size.width() << ": framed again";
         QTest::keyClick(&area, Qt::Key_Tab);
         settle();
         EXPECT_EQ(darkInRow(area.grab().toImage(), row), 0)
