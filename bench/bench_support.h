@@ -228,6 +228,87 @@ inline void preferOffscreen()
     }
 }
 
+// The closing lines of the runs of one program on several platforms: a
+// file that $ICHIJI_BENCH_FIGURES names while they run, printed as one block
+// once every run has ended.
+class CollectedFigures {
+public:
+    CollectedFigures()
+    {
+        const int fd = mkstemp(path_);
+        if (fd < 0) return;
+        close(fd);
+        made_ = true;
+        setenv(Figures::kFileVariable, path_, 1);
+    }
+
+    // Prints the lines the runs added, if any, and removes the file.
+    void printAndRemove()
+    {
+        if (!made_) return;
+        made_ = false;
+        std::ifstream in(path_);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::remove(path_);
+        if (!lines.empty()) Figures::printBlock(lines);
+    }
+
+private:
+    char path_[33] = "/tmp/ichiji-bench-figures-XXXXXX";
+    bool made_ = false;
+};
+
+// Runs this program again with QT_QPA_PLATFORM set to `platform` and waits
+// for it; returns its exit status (1 if it could not start or was killed).
+inline int runSelfOn(char** argv, const std::string& platform)
+{
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    std::fflush(stdout);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) return 1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+// An Xvfb of our own, started by startXvfb().
+struct Xvfb {
+    pid_t pid = 0;         // its process, 0 when it did not start
+    bool missing = false;  // Xvfb could not be run at all
+};
+
+// Starts an Xvfb with screen `screen` ("1920x1080x24") and points $DISPLAY
+// at it once it accepts clients.
+inline Xvfb startXvfb(const char* screen)
+{
+    // Xvfb writes its display number to the pipe once it accepts clients.
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const std::string fd = std::to_string(fds[1]);
+    const char* args[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                          screen, "-nolisten",  "tcp",      nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return {0, true};
+    }
+    close(fds[1]);
+    char number[16] = {};
+    const ssize_t n = read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    if (n <= 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return {};
+    }
+    std::string display(1, ':');
+    display += std::to_string(std::atoi(number));
+    setenv("DISPLAY", display.c_str(), 1);
+    return {pid, false};
+}
+
 // Runs this program twice, on `offscreen` (a QT_QPA_PLATFORM value) and on
 // an X server, when the environment names no platform: on $DISPLAY if there
 // is one, else on an Xvfb of its own (screen `xvfbScreen`) that it ends
@@ -237,64 +318,24 @@ inline std::optional<int> runOnEachPlatform(char** argv, const std::string& offs
                                             const char* xvfbScreen = "1920x1080x24")
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return std::nullopt;
-    // Each run adds its closing lines here; they are printed after the last.
-    char figures[] = "/tmp/ichiji-bench-figures-XXXXXX";
-    const int figuresFd = mkstemp(figures);
-    if (figuresFd >= 0) {
-        close(figuresFd);
-        setenv(Figures::kFileVariable, figures, 1);
-    }
-    const auto printFigures = [&figures, figuresFd] {
-        if (figuresFd < 0) return;
-        std::ifstream in(figures);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        std::remove(figures);
-        if (!lines.empty()) Figures::printBlock(lines);
-    };
-    const auto run = [argv](const std::string& platform) {
-        setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-        std::fflush(stdout);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) return 1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-    };
-    int failed = run(offscreen);
-    pid_t xvfb = 0;
+    CollectedFigures figures;
+    int failed = runSelfOn(argv, offscreen);
+    Xvfb xvfb;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        // Xvfb writes its display number to the pipe once it accepts clients.
-        int fds[2];
-        if (pipe(fds) != 0) return 1;
-        const std::string fd = std::to_string(fds[1]);
-        const char* args[] = {"Xvfb",     "-displayfd", fd.c_str(), "-screen", "0",
-                              xvfbScreen, "-nolisten",  "tcp",      nullptr};
-        if (posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
-            std::fprintf(stderr, "Xvfb could not be started: the X server run is left out\n");
-            printFigures();
-            return failed;
+        xvfb = startXvfb(xvfbScreen);
+        if (xvfb.pid == 0) {
+            if (xvfb.missing)
+                std::fprintf(stderr, "Xvfb could not be started: the X server run is left out\n");
+            figures.printAndRemove();
+            return xvfb.missing ? failed : 1;
         }
-        close(fds[1]);
-        char number[16] = {};
-        const ssize_t n = read(fds[0], number, sizeof number - 1);
-        close(fds[0]);
-        if (n <= 0) {
-            kill(xvfb, SIGTERM);
-            waitpid(xvfb, nullptr, 0);
-            printFigures();
-            return 1;
-        }
-        std::string display(1, ':');
-        display += std::to_string(std::atoi(number));
-        setenv("DISPLAY", display.c_str(), 1);
     }
-    failed |= run("xcb");
-    if (xvfb != 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
+    failed |= runSelfOn(argv, "xcb");
+    if (xvfb.pid != 0) {
+        kill(xvfb.pid, SIGTERM);
+        waitpid(xvfb.pid, nullptr, 0);
     }
-    printFigures();
+    figures.printAndRemove();
     return failed;
 }
 
