@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Helpers shared by the benchmark programs: clocks, resident memory and
 // processor time from /proc and getrusage (also of the X server), the load
-// average, the window brought up as the program brings it up, a teacher who
-// presses Next as soon as it is offered, a printed table of figures with
-// their goals, and the closing block of `name = value` lines a script reads.
+// average (figures.h, with the closing block of `name = value` lines a
+// script reads), the window brought up as the program brings it up, a
+// teacher who presses Next as soon as it is offered, and a printed table of
+// figures with their goals.
 #pragma once
 
 #include <signal.h>
@@ -35,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "figures.h"
 #include "lesson/lesson.h"
 #include "scene/platform.h"
 #include "ui/main_window.h"
@@ -165,57 +167,6 @@ inline pid_t xServerPid()
     return pid;
 }
 
-// The three load averages of /proc/loadavg ("1.20 0.95 0.80"), or "?".
-inline std::string loadAverageText()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    if (!(in >> one >> five >> fifteen)) return "?";
-    return one + " " + five + " " + fifteen;
-}
-
-// --- the closing block ------------------------------------------------------
-
-// The closing block of a benchmark: one `name = value` line per figure, for
-// a script to read. In a run of one platform among several (see
-// runOnEachPlatform) the lines go to the file that $ICHIJI_BENCH_FIGURES
-// names, and the first process prints them all once every run has ended.
-class Figures {
-public:
-    static constexpr const char* kFileVariable = "ICHIJI_BENCH_FIGURES";
-
-    void add(const std::string& name, double value, const char* pattern = "%.4f")
-    {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, pattern, value);
-        lines_.push_back(name + " = " + buffer);
-    }
-
-    void print() const
-    {
-        const char* file = std::getenv(kFileVariable);
-        if (file != nullptr && *file != '\0') {
-            std::ofstream out(file, std::ios::app);
-            for (const std::string& line : lines_) out << line << '\n';
-            return;
-        }
-        printBlock(lines_);
-    }
-
-    // Prints `lines` as the closing block: a `figures:` line, the lines and
-    // an empty line.
-    static void printBlock(const std::vector<std::string>& lines)
-    {
-        std::printf("\nfigures:\n");
-        for (const std::string& line : lines) std::printf("%s\n", line.c_str());
-        std::printf("\n");
-        std::fflush(stdout);
-    }
-
-private:
-    std::vector<std::string> lines_;
-};
-
 // --- the window -------------------------------------------------------------
 
 // The offscreen platform unless the environment names one (or a display is
@@ -227,37 +178,6 @@ inline void preferOffscreen()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 }
-
-// The closing lines of the runs of one program on several platforms: a
-// file that $ICHIJI_BENCH_FIGURES names while they run, printed as one block
-// once every run has ended.
-class CollectedFigures {
-public:
-    CollectedFigures()
-    {
-        const int fd = mkstemp(path_);
-        if (fd < 0) return;
-        close(fd);
-        made_ = true;
-        setenv(Figures::kFileVariable, path_, 1);
-    }
-
-    // Prints the lines the runs added, if any, and removes the file.
-    void printAndRemove()
-    {
-        if (!made_) return;
-        made_ = false;
-        std::ifstream in(path_);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        std::remove(path_);
-        if (!lines.empty()) Figures::printBlock(lines);
-    }
-
-private:
-    char path_[33] = "/tmp/ichiji-bench-figures-XXXXXX";
-    bool made_ = false;
-};
 
 // Runs this program again with QT_QPA_PLATFORM set to `platform` and waits
 // for it; returns its exit status (1 if it could not start or was killed).
@@ -318,7 +238,8 @@ inline std::optional<int> runOnEachPlatform(char** argv, const std::string& offs
                                             const char* xvfbScreen = "1920x1080x24")
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return std::nullopt;
-    CollectedFigures figures;
+    // Each run adds its figures here; they are printed as one block on return.
+    const CollectedFigures figures;
     int failed = runSelfOn(argv, offscreen);
     Xvfb xvfb;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -326,7 +247,6 @@ inline std::optional<int> runOnEachPlatform(char** argv, const std::string& offs
         if (xvfb.pid == 0) {
             if (xvfb.missing)
                 std::fprintf(stderr, "Xvfb could not be started: the X server run is left out\n");
-            figures.printAndRemove();
             return xvfb.missing ? failed : 1;
         }
     }
@@ -335,7 +255,6 @@ inline std::optional<int> runOnEachPlatform(char** argv, const std::string& offs
         kill(xvfb.pid, SIGTERM);
         waitpid(xvfb.pid, nullptr, 0);
     }
-    figures.printAndRemove();
     return failed;
 }
 

@@ -416,7 +416,7 @@ SpeedSum sumAt(const std::vector<DealFigures>& results, const std::string& speed
 }
 
 // Per speed, over its deals: rows of the table and the figures a script reads.
-void addSpeedFigures(bench::Table& t, bench::Figures& figures, const Run& run, const Options& o, bool onX)
+void addSpeedFigures(bench::Table& t, const Run& run, const Options& o, bool onX)
 {
     const std::string prefix = onX ? "desktop.x." : "desktop.offscreen.";
     for (const std::string& speed : o.speeds) {
@@ -446,22 +446,22 @@ void addSpeedFigures(bench::Table& t, bench::Figures& figures, const Run& run, c
             t.add(head + "CPU s per wall s, program", bench::format("%.4f", program), "<= 0.02",
                   program <= kCpuGoal);
         }
-        figures.add(name("ratio"), total.worstRatio);
-        figures.add(name("cpu_s_per_s"), program + server);
+        bench::printFigure(name("ratio"), total.worstRatio);
+        bench::printFigure(name("cpu_s_per_s"), program + server);
         if (onX) {
-            figures.add(name("program_s_per_s"), program);
-            figures.add(name("server_s_per_s"), server);
+            bench::printFigure(name("program_s_per_s"), program);
+            bench::printFigure(name("server_s_per_s"), server);
         }
-        figures.add(name("cpu_over_floor"), overFloor, "%.3f");
-        figures.add(name("mean_late_ms"), total.meanLateMs, "%.3f");
-        figures.add(name("worst_late_ms"), sum.worstLateMs, "%.3f");
-        figures.add(name("passes_per_frame"),
-                    static_cast<double>(sum.passes) / static_cast<double>(sum.frames), "%.2f");
+        bench::printFigure(name("cpu_over_floor"), overFloor);
+        bench::printFigure(name("mean_late_ms"), total.meanLateMs);
+        bench::printFigure(name("worst_late_ms"), sum.worstLateMs);
+        bench::printFigure(name("passes_per_frame"),
+                           static_cast<double>(sum.passes) / static_cast<double>(sum.frames));
     }
 }
 
 // The floor's row: its mean over every run, and its range.
-void addFloor(bench::Table& t, bench::Figures& figures, const std::vector<CpuShare>& floors, bool onX)
+void addFloor(bench::Table& t, const std::vector<CpuShare>& floors, bool onX)
 {
     CpuShare floor{0, 0};
     double lowest = floors.front().both(), highest = lowest;
@@ -478,7 +478,8 @@ void addFloor(bench::Table& t, bench::Figures& figures, const std::vector<CpuSha
     t.info(std::string("floor: a bare widget repainting a moving 80x50 box every 10 ms, CPU s per wall s") +
                (onX ? ", program + X server" : ""),
            floorText);
-    figures.add(std::string(onX ? "desktop.x." : "desktop.offscreen.") + "floor_s_per_s", floor.both());
+    bench::printFigure(std::string(onX ? "desktop.x." : "desktop.offscreen.") + "floor_s_per_s",
+                       floor.both());
 }
 
 // How each figure is measured, under the table.
@@ -509,26 +510,27 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, argv);
     Bench b;
 
-    const std::string loadBefore = bench::loadAverageText();
+    const bench::LoadAverage loadBefore = bench::loadAverage();
     const Run run = runDeals(b, *options);
-    const std::string loadAfter = bench::loadAverageText();
+    const bench::LoadAverage loadAfter = bench::loadAverage();
     const Lateness kernelLate = kernelWakeLatencyMs();
     const bool onX = b.server >= 0;
 
     bench::Table t("Whole deals on the real window and clock (platform " +
-                   QGuiApplication::platformName().toStdString() + ", load average " + loadBefore +
-                   " at the start, " + loadAfter + " at the end)");
-    bench::Figures figures;
+                   QGuiApplication::platformName().toStdString() + ", load average " + loadBefore.text() +
+                   " at the start, " + loadAfter.text() + " at the end)");
     addDealRows(t, run.results, onX);
-    addSpeedFigures(t, figures, run, *options, onX);
-    addFloor(t, figures, run.floors, onX);
+    addSpeedFigures(t, run, *options, onX);
+    addFloor(t, run.floors, onX);
     t.info("for scale: lateness of a bare timerfd wake-up on this machine (kernel alone)",
            bench::format("mean %.3f ms, worst %.3f ms", kernelLate.mean, kernelLate.worst));
     const std::string prefix = onX ? "desktop.x." : "desktop.offscreen.";
-    figures.add(prefix + "load_1min.start", std::strtod(loadBefore.c_str(), nullptr), "%.2f");
-    figures.add(prefix + "load_1min.end", std::strtod(loadAfter.c_str(), nullptr), "%.2f");
+    bench::printFigure(prefix + "kernel_late_ms.mean", kernelLate.mean);
+    bench::printFigure(prefix + "kernel_late_ms.worst", kernelLate.worst);
+    bench::printFigure(prefix + "load_1min.start", loadBefore.one);
+    bench::printFigure(prefix + "load_1min.end", loadAfter.one);
     addNotes(t);
     t.print();
-    figures.print();
+    bench::printFigureBlock();
     std::_Exit(0);
 }

@@ -283,7 +283,7 @@ const Goal* goalOf(const std::string& name)
 
 // The figures of one run: a row of the table each, the frames also against
 // the floor's frame of the same size, and their `name = value` lines.
-void addResults(const GoalReporter& reporter, bench::Table& t, bench::Figures& figures)
+void addResults(const GoalReporter& reporter, bench::Table& t)
 {
     const std::string prefix =
         QGuiApplication::platformName() == QLatin1String("xcb") ? "desktop.x." : "desktop.offscreen.";
@@ -306,13 +306,13 @@ void addResults(const GoalReporter& reporter, bench::Table& t, bench::Figures& f
         } else {
             t.info(r.name, value);
         }
-        if (!r.failed) figures.add(figureName(r.name, "_ms"), r.microseconds / 1000, "%.4f");
+        if (!r.failed) bench::printFigure(figureName(r.name, "_ms"), r.microseconds / 1000);
         if (r.name.rfind("frame/", 0) == 0) {
             const GoalReporter::Result* floor = resultOf("bare_" + r.name);
             if (floor != nullptr && !r.failed) {
                 const double over = r.microseconds / floor->microseconds;
                 t.info(r.name + " over the floor's (bare_" + r.name + ")", bench::format("%.2f", over));
-                figures.add(figureName(r.name, "_over_floor"), over, "%.3f");
+                bench::printFigure(figureName(r.name, "_over_floor"), over);
             }
         }
         if (r.paintsPerFrame >= 0 && r.paintsPerFrame != 1.0) {
@@ -357,23 +357,22 @@ int measure(int argc, char** argv)
     Fixture f;
     fixture = &f;
     registerBenchmarks();
-    const std::string loadBefore = bench::loadAverageText();
+    const bench::LoadAverage loadBefore = bench::loadAverage();
     GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const std::string loadAfter = bench::loadAverageText();
+    const bench::LoadAverage loadAfter = bench::loadAverage();
 
-    bench::Table t("Animation frames and repaints (" + platformNote + ", load average " + loadBefore +
-                   " at the start, " + loadAfter + " at the end)");
-    bench::Figures figures;
-    addResults(reporter, t, figures);
+    bench::Table t("Animation frames and repaints (" + platformNote + ", load average " + loadBefore.text() +
+                   " at the start, " + loadAfter.text() + " at the end)");
+    addResults(reporter, t);
     addNotes(t);
     t.print();
     const std::string prefix =
         QGuiApplication::platformName() == QLatin1String("xcb") ? "desktop.x." : "desktop.offscreen.";
-    figures.add(prefix + "frame_load_1min.start", std::strtod(loadBefore.c_str(), nullptr), "%.2f");
-    figures.add(prefix + "frame_load_1min.end", std::strtod(loadAfter.c_str(), nullptr), "%.2f");
-    figures.print();
+    bench::printFigure(prefix + "frame_load_1min.start", loadBefore.one);
+    bench::printFigure(prefix + "frame_load_1min.end", loadAfter.one);
+    bench::printFigureBlock();
     std::_Exit(0);
 }
 
