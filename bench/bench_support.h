@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Helpers shared by the benchmark programs: clocks, resident memory and
 // processor time from /proc and getrusage (also of the X server), the load
-// average, the window brought up as the program brings it up, a teacher who
-// presses Next as soon as it is offered, a printed table of figures with
-// their goals, and the closing block of `name = value` lines a script reads.
+// average (figures.h, with the closing block of `name = value` lines a
+// script reads), the window brought up as the program brings it up, a
+// teacher who presses Next as soon as it is offered, and a printed table of
+// figures with their goals.
 #pragma once
 
 #include <signal.h>
@@ -35,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "figures.h"
 #include "lesson/lesson.h"
 #include "scene/platform.h"
 #include "ui/main_window.h"
@@ -165,57 +167,6 @@ inline pid_t xServerPid()
     return pid;
 }
 
-// The three load averages of /proc/loadavg ("1.20 0.95 0.80"), or "?".
-inline std::string loadAverageText()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    if (!(in >> one >> five >> fifteen)) return "?";
-    return one + " " + five + " " + fifteen;
-}
-
-// --- the closing block ------------------------------------------------------
-
-// The closing block of a benchmark: one `name = value` line per figure, for
-// a script to read. In a run of one platform among several (see
-// runOnEachPlatform) the lines go to the file that $ICHIJI_BENCH_FIGURES
-// names, and the first process prints them all once every run has ended.
-class Figures {
-public:
-    static constexpr const char* kFileVariable = "ICHIJI_BENCH_FIGURES";
-
-    void add(const std::string& name, double value, const char* pattern = "%.4f")
-    {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, pattern, value);
-        lines_.push_back(name + " = " + buffer);
-    }
-
-    void print() const
-    {
-        const char* file = std::getenv(kFileVariable);
-        if (file != nullptr && *file != '\0') {
-            std::ofstream out(file, std::ios::app);
-            for (const std::string& line : lines_) out << line << '\n';
-            return;
-        }
-        printBlock(lines_);
-    }
-
-    // Prints `lines` as the closing block: a `figures:` line, the lines and
-    // an empty line.
-    static void printBlock(const std::vector<std::string>& lines)
-    {
-        std::printf("\nfigures:\n");
-        for (const std::string& line : lines) std::printf("%s\n", line.c_str());
-        std::printf("\n");
-        std::fflush(stdout);
-    }
-
-private:
-    std::vector<std::string> lines_;
-};
-
 // --- the window -------------------------------------------------------------
 
 // The offscreen platform unless the environment names one (or a display is
@@ -228,6 +179,56 @@ inline void preferOffscreen()
     }
 }
 
+// Runs this program again with QT_QPA_PLATFORM set to `platform` and waits
+// for it; returns its exit status (1 if it could not start or was killed).
+inline int runSelfOn(char** argv, const std::string& platform)
+{
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    std::fflush(stdout);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) return 1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+// An Xvfb of our own, started by startXvfb().
+struct Xvfb {
+    pid_t pid = 0;         // its process, 0 when it did not start
+    bool missing = false;  // Xvfb could not be run at all
+};
+
+// Starts an Xvfb with screen `screen` ("1920x1080x24") and points $DISPLAY
+// at it once it accepts clients.
+inline Xvfb startXvfb(const char* screen)
+{
+    // Xvfb writes its display number to the pipe once it accepts clients.
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const std::string fd = std::to_string(fds[1]);
+    const char* args[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                          screen, "-nolisten",  "tcp",      nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return {0, true};
+    }
+    close(fds[1]);
+    char number[16] = {};
+    const ssize_t n = read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    if (n <= 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return {};
+    }
+    std::string display(1, ':');
+    display += std::to_string(std::atoi(number));
+    setenv("DISPLAY", display.c_str(), 1);
+    return {pid, false};
+}
+
 // Runs this program twice, on `offscreen` (a QT_QPA_PLATFORM value) and on
 // an X server, when the environment names no platform: on $DISPLAY if there
 // is one, else on an Xvfb of its own (screen `xvfbScreen`) that it ends
@@ -237,64 +238,23 @@ inline std::optional<int> runOnEachPlatform(char** argv, const std::string& offs
                                             const char* xvfbScreen = "1920x1080x24")
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return std::nullopt;
-    // Each run adds its closing lines here; they are printed after the last.
-    char figures[] = "/tmp/ichiji-bench-figures-XXXXXX";
-    const int figuresFd = mkstemp(figures);
-    if (figuresFd >= 0) {
-        close(figuresFd);
-        setenv(Figures::kFileVariable, figures, 1);
-    }
-    const auto printFigures = [&figures, figuresFd] {
-        if (figuresFd < 0) return;
-        std::ifstream in(figures);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        std::remove(figures);
-        if (!lines.empty()) Figures::printBlock(lines);
-    };
-    const auto run = [argv](const std::string& platform) {
-        setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-        std::fflush(stdout);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) return 1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-    };
-    int failed = run(offscreen);
-    pid_t xvfb = 0;
+    // Each run adds its figures here; they are printed as one block on return.
+    const CollectedFigures figures;
+    int failed = runSelfOn(argv, offscreen);
+    Xvfb xvfb;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        // Xvfb writes its display number to the pipe once it accepts clients.
-        int fds[2];
-        if (pipe(fds) != 0) return 1;
-        const std::string fd = std::to_string(fds[1]);
-        const char* args[] = {"Xvfb",     "-displayfd", fd.c_str(), "-screen", "0",
-                              xvfbScreen, "-nolisten",  "tcp",      nullptr};
-        if (posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
-            std::fprintf(stderr, "Xvfb could not be started: the X server run is left out\n");
-            printFigures();
-            return failed;
+        xvfb = startXvfb(xvfbScreen);
+        if (xvfb.pid == 0) {
+            if (xvfb.missing)
+                std::fprintf(stderr, "Xvfb could not be started: the X server run is left out\n");
+            return xvfb.missing ? failed : 1;
         }
-        close(fds[1]);
-        char number[16] = {};
-        const ssize_t n = read(fds[0], number, sizeof number - 1);
-        close(fds[0]);
-        if (n <= 0) {
-            kill(xvfb, SIGTERM);
-            waitpid(xvfb, nullptr, 0);
-            printFigures();
-            return 1;
-        }
-        std::string display(1, ':');
-        display += std::to_string(std::atoi(number));
-        setenv("DISPLAY", display.c_str(), 1);
     }
-    failed |= run("xcb");
-    if (xvfb != 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
+    failed |= runSelfOn(argv, "xcb");
+    if (xvfb.pid != 0) {
+        kill(xvfb.pid, SIGTERM);
+        waitpid(xvfb.pid, nullptr, 0);
     }
-    printFigures();
     return failed;
 }
 

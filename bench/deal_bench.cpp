@@ -299,68 +299,70 @@ std::vector<std::string> splitList(const std::string& s)
     return out;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
-{
+struct Options {
     std::vector<std::string> speeds{"1", "10"};
     std::vector<std::string> deals{"three", "five"};
-    for (int i = 1; i < argc; ++i) {
+};
+
+// The command line's options; nullopt (after a usage line) when it has
+// anything else.
+std::optional<Options> parseOptions(int argc, char** argv)
+{
+    Options o;
+    bool good = true;
+    for (int i = 1; i < argc && good; ++i) {
         const std::string a = argv[i];
         if (a == "--speeds" && i + 1 < argc)
-            speeds = splitList(argv[++i]);
+            o.speeds = splitList(argv[++i]);
         else if (a == "--deals" && i + 1 < argc)
-            deals = splitList(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: %s [--speeds 1,10] [--deals three,five]\n", argv[0]);
-            return 2;
+            o.deals = splitList(argv[++i]);
+        else
+            good = false;
+    }
+    for (const std::string& d : o.deals) {
+        if (good && d != "three" && d != "five") {
+            std::fprintf(stderr, "unknown deal \"%s\" (three or five)\n", d.c_str());
+            good = false;
         }
     }
+    if (!good) std::fprintf(stderr, "usage: %s [--speeds 1,10] [--deals three,five]\n", argv[0]);
+    return good ? std::optional<Options>(o) : std::nullopt;
+}
 
-    if (const std::optional<int> status = bench::runOnEachPlatform(argv)) return *status;
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    Bench b;
-    scene::Scene& s = b.lesson.scene;
-
-    const std::string loadBefore = bench::loadAverageText();
-    // The floor before the first deal and after each: a deal is set against
-    // the two beside it, since the load of a shared machine drifts.
-    std::vector<CpuShare> floors{bareRepaintCpuPerWall(b.window->size(), b)};
+// Every deal of a run, and the floor before the first and after each.
+struct Run {
     std::vector<DealFigures> results;
+    std::vector<CpuShare> floors;
+};
+
+// The deals in the lesson's order, once per speed; a deal is set against the
+// two floors beside it, since the load of a shared machine drifts.
+Run runDeals(Bench& b, const Options& o)
+{
+    scene::Scene& s = b.lesson.scene;
+    Run run;
+    run.floors.push_back(bareRepaintCpuPerWall(b.window->size(), b));
     b.click(s.command1);  // Start
-    for (const std::string& speed : speeds) {
-        for (const std::string& d : deals) {
+    for (const std::string& speed : o.speeds) {
+        for (const std::string& d : o.deals) {
             const bool three = d == "three";
-            if (!three && d != "five") {
-                std::fprintf(stderr, "unknown deal \"%s\" (three or five)\n", d.c_str());
-                return 2;
-            }
             std::printf("dealing %s each at speed \"%s\" ...\n", three ? "three" : "five", speed.c_str());
             std::fflush(stdout);
             DealFigures f =
                 b.deal(three ? "three-each" : "five-each", three ? s.command3 : s.command4, speed);
             b.click(s.command1);  // Re-deal, for the next one
-            floors.push_back(bareRepaintCpuPerWall(b.window->size(), b));
-            f.floorCpuSeconds = f.wallSeconds * (floors[floors.size() - 2].both() + floors.back().both()) / 2;
-            results.push_back(f);
+            run.floors.push_back(bareRepaintCpuPerWall(b.window->size(), b));
+            const std::size_t n = run.floors.size();
+            f.floorCpuSeconds = f.wallSeconds * (run.floors[n - 2].both() + run.floors[n - 1].both()) / 2;
+            run.results.push_back(f);
         }
     }
-    const std::string loadAfter = bench::loadAverageText();
-    CpuShare floor{0, 0};
-    double lowest = floors.front().both(), highest = lowest;
-    for (const CpuShare& f : floors) {
-        floor.program += f.program / static_cast<double>(floors.size());
-        floor.server += f.server / static_cast<double>(floors.size());
-        lowest = std::min(lowest, f.both());
-        highest = std::max(highest, f.both());
-    }
-    const Lateness kernelLate = kernelWakeLatencyMs();
-    const bool onX = b.server >= 0;
+    return run;
+}
 
-    bench::Table t("Whole deals on the real window and clock (platform " +
-                   QGuiApplication::platformName().toStdString() + ", load average " + loadBefore +
-                   " at the start, " + loadAfter + " at the end)");
+// A table's rows for each deal.
+void addDealRows(bench::Table& t, const std::vector<DealFigures>& results, bool onX)
+{
     for (const DealFigures& f : results) {
         const std::string head = f.name + " at \"" + f.speed + "\": ";
         const double ratio = f.wallSeconds / f.idealSeconds;
@@ -383,29 +385,52 @@ int main(int argc, char** argv)
             t.info(head + "CPU s per wall s", bench::format("%.4f", cpu));
         }
     }
+}
 
-    // Per speed, over its deals: the figures a script reads.
-    bench::Figures figures;
+// The deals at `speed` together: their sums, the worst ratio and the mean
+// lateness over all their frames.
+struct SpeedSum {
+    DealFigures sum;
+    double worstRatio = 0;
+    double meanLateMs = 0;
+};
+SpeedSum sumAt(const std::vector<DealFigures>& results, const std::string& speed)
+{
+    SpeedSum out;
+    DealFigures& sum = out.sum;
+    double late = 0;
+    for (const DealFigures& f : results) {
+        if (f.speed != speed) continue;
+        sum.frames += f.frames;
+        sum.wallSeconds += f.wallSeconds;
+        sum.cpuSeconds += f.cpuSeconds;
+        sum.serverCpuSeconds += f.serverCpuSeconds;
+        sum.floorCpuSeconds += f.floorCpuSeconds;
+        sum.passes += f.passes;
+        sum.worstLateMs = std::max(sum.worstLateMs, f.worstLateMs);
+        late += f.meanLateMs * static_cast<double>(f.frames);
+        out.worstRatio = std::max(out.worstRatio, f.wallSeconds / f.idealSeconds);
+    }
+    if (sum.frames > 0) out.meanLateMs = late / static_cast<double>(sum.frames);
+    return out;
+}
+
+// Per speed, over its deals: rows of the table and the figures a script reads.
+void addSpeedFigures(bench::Table& t, const Run& run, const Options& o, bool onX)
+{
     const std::string prefix = onX ? "desktop.x." : "desktop.offscreen.";
-    for (const std::string& speed : speeds) {
-        DealFigures sum;
-        double worstRatio = 0;
-        double late = 0;
-        for (const DealFigures& f : results) {
-            if (f.speed != speed) continue;
-            sum.frames += f.frames;
-            sum.wallSeconds += f.wallSeconds;
-            sum.cpuSeconds += f.cpuSeconds;
-            sum.serverCpuSeconds += f.serverCpuSeconds;
-            sum.floorCpuSeconds += f.floorCpuSeconds;
-            sum.passes += f.passes;
-            sum.worstLateMs = std::max(sum.worstLateMs, f.worstLateMs);
-            late += f.meanLateMs * static_cast<double>(f.frames);
-            worstRatio = std::max(worstRatio, f.wallSeconds / f.idealSeconds);
-        }
+    for (const std::string& speed : o.speeds) {
+        const SpeedSum total = sumAt(run.results, speed);
+        const DealFigures& sum = total.sum;
         if (sum.frames == 0) continue;
         const std::string head = "all deals at \"" + speed + "\": ";
         const std::string suffix = speed == "1" ? "" : ".speed_" + speed;
+        const auto name = [&prefix, &suffix](const char* figure) {
+            std::string n = prefix;
+            n += figure;
+            n += suffix;
+            return n;
+        };
         const double program = sum.cpuSeconds / sum.wallSeconds;
         const double server = sum.serverCpuSeconds / sum.wallSeconds;
         const double overFloor = (sum.cpuSeconds + sum.serverCpuSeconds) / sum.floorCpuSeconds;
@@ -421,17 +446,30 @@ int main(int argc, char** argv)
             t.add(head + "CPU s per wall s, program", bench::format("%.4f", program), "<= 0.02",
                   program <= kCpuGoal);
         }
-        figures.add(prefix + "ratio" + suffix, worstRatio);
-        figures.add(prefix + "cpu_s_per_s" + suffix, program + server);
+        bench::printFigure(name("ratio"), total.worstRatio);
+        bench::printFigure(name("cpu_s_per_s"), program + server);
         if (onX) {
-            figures.add(prefix + "program_s_per_s" + suffix, program);
-            figures.add(prefix + "server_s_per_s" + suffix, server);
+            bench::printFigure(name("program_s_per_s"), program);
+            bench::printFigure(name("server_s_per_s"), server);
         }
-        figures.add(prefix + "cpu_over_floor" + suffix, overFloor, "%.3f");
-        figures.add(prefix + "mean_late_ms" + suffix, late / static_cast<double>(sum.frames), "%.3f");
-        figures.add(prefix + "worst_late_ms" + suffix, sum.worstLateMs, "%.3f");
-        figures.add(prefix + "passes_per_frame" + suffix,
-                    static_cast<double>(sum.passes) / static_cast<double>(sum.frames), "%.2f");
+        bench::printFigure(name("cpu_over_floor"), overFloor);
+        bench::printFigure(name("mean_late_ms"), total.meanLateMs);
+        bench::printFigure(name("worst_late_ms"), sum.worstLateMs);
+        bench::printFigure(name("passes_per_frame"),
+                           static_cast<double>(sum.passes) / static_cast<double>(sum.frames));
+    }
+}
+
+// The floor's row: its mean over every run, and its range.
+void addFloor(bench::Table& t, const std::vector<CpuShare>& floors, bool onX)
+{
+    CpuShare floor{0, 0};
+    double lowest = floors.front().both(), highest = lowest;
+    for (const CpuShare& f : floors) {
+        floor.program += f.program / static_cast<double>(floors.size());
+        floor.server += f.server / static_cast<double>(floors.size());
+        lowest = std::min(lowest, f.both());
+        highest = std::max(highest, f.both());
     }
     const std::string floorText =
         onX ? bench::format("%.4f + %.4f = %.4f (%zu runs, %.4f to %.4f)", floor.program, floor.server,
@@ -440,11 +478,13 @@ int main(int argc, char** argv)
     t.info(std::string("floor: a bare widget repainting a moving 80x50 box every 10 ms, CPU s per wall s") +
                (onX ? ", program + X server" : ""),
            floorText);
-    t.info("for scale: lateness of a bare timerfd wake-up on this machine (kernel alone)",
-           bench::format("mean %.3f ms, worst %.3f ms", kernelLate.mean, kernelLate.worst));
-    figures.add(prefix + "floor_s_per_s", floor.both());
-    figures.add(prefix + "load_1min.start", std::strtod(loadBefore.c_str(), nullptr), "%.2f");
-    figures.add(prefix + "load_1min.end", std::strtod(loadAfter.c_str(), nullptr), "%.2f");
+    bench::printFigure(std::string(onX ? "desktop.x." : "desktop.offscreen.") + "floor_s_per_s",
+                       floor.both());
+}
+
+// How each figure is measured, under the table.
+void addNotes(bench::Table& t)
+{
     t.note("wall: steady clock around the Click of the deal's button (the whole deal runs inside it)");
     t.note("asked delays: per pause, its deadline minus its first reading of the tick counter");
     t.note(
@@ -457,7 +497,40 @@ int main(int argc, char** argv)
         "lateness below 1 ms costs nothing overall: the next pause's first reading still falls in its "
         "predecessor's deadline millisecond, so deadlines chain on the millisecond grid; each frame that "
         "ends 1 ms or more late adds that much to the wall time");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options) return 2;
+    if (const std::optional<int> status = bench::runOnEachPlatform(argv)) return *status;
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    Bench b;
+
+    const bench::LoadAverage loadBefore = bench::loadAverage();
+    const Run run = runDeals(b, *options);
+    const bench::LoadAverage loadAfter = bench::loadAverage();
+    const Lateness kernelLate = kernelWakeLatencyMs();
+    const bool onX = b.server >= 0;
+
+    bench::Table t("Whole deals on the real window and clock (platform " +
+                   QGuiApplication::platformName().toStdString() + ", load average " + loadBefore.text() +
+                   " at the start, " + loadAfter.text() + " at the end)");
+    addDealRows(t, run.results, onX);
+    addSpeedFigures(t, run, *options, onX);
+    addFloor(t, run.floors, onX);
+    t.info("for scale: lateness of a bare timerfd wake-up on this machine (kernel alone)",
+           bench::format("mean %.3f ms, worst %.3f ms", kernelLate.mean, kernelLate.worst));
+    const std::string prefix = onX ? "desktop.x." : "desktop.offscreen.";
+    bench::printFigure(prefix + "kernel_late_ms.mean", kernelLate.mean);
+    bench::printFigure(prefix + "kernel_late_ms.worst", kernelLate.worst);
+    bench::printFigure(prefix + "load_1min.start", loadBefore.one);
+    bench::printFigure(prefix + "load_1min.end", loadAfter.one);
+    addNotes(t);
     t.print();
-    figures.print();
+    bench::printFigureBlock();
     std::_Exit(0);
 }

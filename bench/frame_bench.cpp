@@ -24,6 +24,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -163,11 +164,11 @@ void frame(benchmark::State& state, Size size)
     const long paints0 = f.paints->paints;
     const long long pixels0 = f.paints->paintedPixels;
     std::size_t at = 0;
-    int direction = 1;
+    bool forward = true;
     for (auto _ : state) {
-        if (at + 1 == path.size()) direction = -1;
-        if (at == 0) direction = 1;
-        at = static_cast<std::size_t>(static_cast<int>(at) + direction);
+        if (at + 1 == path.size()) forward = false;
+        if (at == 0) forward = true;
+        at = forward ? at + 1 : at - 1;
         sweet.setLeft(path[at].left);
         sweet.setTop(path[at].top);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -252,62 +253,38 @@ public:
     }
 };
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Registers each benchmark at each size.
+void registerBenchmarks()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const std::string config = writeScreenConfig();
-        if (config.empty()) {
-            std::fprintf(stderr, "cannot write the offscreen screen configuration\n");
-            return 1;
+    using Function = void (*)(benchmark::State&, Size);
+    const std::pair<const char*, Function> kinds[] = {
+        {"frame/", frame},
+        {"bare_frame/", bareFrame},
+        {"full_repaint/", fullRepaint},
+        {"full_repaint_gliding/", fullRepaintGliding},
+    };
+    for (const auto& [prefix, function] : kinds) {
+        for (const Size& s : kSizes) {
+            benchmark::RegisterBenchmark((std::string(prefix) + s.name).c_str(), function, s)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
         }
-        const int status = *bench::runOnEachPlatform(argv, "offscreen:configfile=" + config, "3840x2160x24");
-        std::remove(config.c_str());
-        return status;
     }
-    const std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
-    const std::string platformNote = platform.rfind("offscreen:configfile", 0) == 0
-                                         ? "offscreen platform given a 3840x2160 screen by a configfile"
-                                         : "platform " + platform + ", 3840x2160 screen";
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+}
 
-    Fixture f;
-    fixture = &f;
-    for (const Size& s : kSizes) {
-        benchmark::RegisterBenchmark((std::string("frame/") + s.name).c_str(), frame, s)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
+// The goal of the benchmark named `name`, or nullptr.
+const Goal* goalOf(const std::string& name)
+{
+    for (const Goal& g : kGoals) {
+        if (name == g.benchmark) return &g;
     }
-    for (const Size& s : kSizes) {
-        benchmark::RegisterBenchmark((std::string("bare_frame/") + s.name).c_str(), bareFrame, s)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
-    }
-    for (const Size& s : kSizes) {
-        benchmark::RegisterBenchmark((std::string("full_repaint/") + s.name).c_str(), fullRepaint, s)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
-    }
-    for (const Size& s : kSizes) {
-        benchmark::RegisterBenchmark((std::string("full_repaint_gliding/") + s.name).c_str(),
-                                     fullRepaintGliding, s)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
-    }
+    return nullptr;
+}
 
-    const std::string loadBefore = bench::loadAverageText();
-    GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const std::string loadAfter = bench::loadAverageText();
-
-    bench::Table t("Animation frames and repaints (" + platformNote + ", load average " + loadBefore +
-                   " at the start, " + loadAfter + " at the end)");
-    bench::Figures figures;
+// The figures of one run: a row of the table each, the frames also against
+// the floor's frame of the same size, and their `name = value` lines.
+void addResults(const GoalReporter& reporter, bench::Table& t)
+{
     const std::string prefix =
         QGuiApplication::platformName() == QLatin1String("xcb") ? "desktop.x." : "desktop.offscreen.";
     // "frame/1024x687" to "frame_ms.1024x687".
@@ -324,22 +301,18 @@ int main(int argc, char** argv)
     };
     for (const GoalReporter::Result& r : reporter.results) {
         const std::string value = r.failed ? "failed" : bench::format("%.3f ms", r.microseconds / 1000);
-        const Goal* goal = nullptr;
-        for (const Goal& g : kGoals) {
-            if (r.name == g.benchmark) goal = &g;
-        }
-        if (goal != nullptr) {
+        if (const Goal* goal = goalOf(r.name)) {
             t.add(r.name, value, goal->text, !r.failed && r.microseconds < goal->maxMicroseconds);
         } else {
             t.info(r.name, value);
         }
-        if (!r.failed) figures.add(figureName(r.name, "_ms"), r.microseconds / 1000, "%.4f");
+        if (!r.failed) bench::printFigure(figureName(r.name, "_ms"), r.microseconds / 1000);
         if (r.name.rfind("frame/", 0) == 0) {
             const GoalReporter::Result* floor = resultOf("bare_" + r.name);
             if (floor != nullptr && !r.failed) {
                 const double over = r.microseconds / floor->microseconds;
                 t.info(r.name + " over the floor's (bare_" + r.name + ")", bench::format("%.2f", over));
-                figures.add(figureName(r.name, "_over_floor"), over, "%.3f");
+                bench::printFigure(figureName(r.name, "_over_floor"), over);
             }
         }
         if (r.paintsPerFrame >= 0 && r.paintsPerFrame != 1.0) {
@@ -347,6 +320,11 @@ int main(int argc, char** argv)
                    bench::format(": %.3f repaints per frame (expected exactly 1)", r.paintsPerFrame));
         }
     }
+}
+
+// What each benchmark measures, under the table.
+void addNotes(bench::Table& t)
+{
     t.note(
         "frame: set one sweet's left and top along its glide, then one processEvents(AllEvents) pass that "
         "delivers the repaint of the old and new boxes (real time per frame)");
@@ -362,9 +340,55 @@ int main(int argc, char** argv)
     t.note(
         "Google Benchmark's \"built as DEBUG\" warning is about Debian's build of that library; the code "
         "timed here is this project's own, built as its build type says (take figures from Release)");
+}
+
+// Runs the benchmarks on this platform; prints their table and figures.
+int measure(int argc, char** argv)
+{
+    const std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+    const std::string platformNote = platform.rfind("offscreen:configfile", 0) == 0
+                                         ? "offscreen platform given a 3840x2160 screen by a configfile"
+                                         : "platform " + platform + ", 3840x2160 screen";
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+    Fixture f;
+    fixture = &f;
+    registerBenchmarks();
+    const bench::LoadAverage loadBefore = bench::loadAverage();
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const bench::LoadAverage loadAfter = bench::loadAverage();
+
+    bench::Table t("Animation frames and repaints (" + platformNote + ", load average " + loadBefore.text() +
+                   " at the start, " + loadAfter.text() + " at the end)");
+    addResults(reporter, t);
+    addNotes(t);
     t.print();
-    figures.add(prefix + "frame_load_1min.start", std::strtod(loadBefore.c_str(), nullptr), "%.2f");
-    figures.add(prefix + "frame_load_1min.end", std::strtod(loadAfter.c_str(), nullptr), "%.2f");
-    figures.print();
+    const std::string prefix =
+        QGuiApplication::platformName() == QLatin1String("xcb") ? "desktop.x." : "desktop.offscreen.";
+    bench::printFigure(prefix + "frame_load_1min.start", loadBefore.one);
+    bench::printFigure(prefix + "frame_load_1min.end", loadAfter.one);
+    bench::printFigureBlock();
     std::_Exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const std::string config = writeScreenConfig();
+        if (config.empty()) {
+            std::fprintf(stderr, "cannot write the offscreen screen configuration\n");
+            return 1;
+        }
+        const int status = *bench::runOnEachPlatform(argv, "offscreen:configfile=" + config, "3840x2160x24");
+        std::remove(config.c_str());
+        return status;
+    }
+    return measure(argc, argv);
 }

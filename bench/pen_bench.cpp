@@ -395,8 +395,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const bench::LoadAverage load = bench::loadAverage();
-    std::printf("load average at the start: %.2f %.2f %.2f\n", load.one, load.five, load.fifteen);
+    std::printf("load average at the start: %s\n", bench::loadAverage().text().c_str());
     measureMemory();
     measureRedraw();
     FigureReporter reporter;

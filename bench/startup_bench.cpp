@@ -19,6 +19,7 @@
 //   startup_bench [--runs N] [--app PATH] [--app-runs N] [--once]
 //
 // --once brings the window up in this process and prints its own steps.
+// The output ends with the figures as `name = value` lines (bench/figures.h).
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -342,6 +343,9 @@ void printChildren(const std::vector<ChildRun>& results, int runs)
     t.add("VmRSS after start-up", bench::format("%.1f MiB, %.1f MiB", median(resident), worst(resident)),
           "< 80 MB", worst(resident) < kMemoryGoalMiB);
     t.info("VmHWM (peak) after start-up", bench::format("%.1f MiB, %.1f MiB", median(peak), worst(peak)));
+    bench::printFigure("desktop.startup_ms.median", median(spawnToShown));
+    bench::printFigure("desktop.startup_ms.worst", worst(spawnToShown));
+    bench::printFigure("desktop.rss_mib.startup", worst(resident));
     t.note(
         "shown = the window's QWindow is exposed and the pass of event processing that delivered its first "
         "paint has returned");
@@ -372,6 +376,7 @@ void printRealProgram(const std::string& app, int appRuns)
         a.add("VmRSS once settled",
               bench::format("%.1f MiB, %.1f MiB", median(appResident), worst(appResident)), "< 80 MB",
               worst(appResident) < kMemoryGoalMiB);
+        bench::printFigure("desktop.rss_mib.program", worst(appResident));
         a.info("spawn -> last change of VmRSS",
                bench::format("%.0f ms, %.0f ms", median(appSettle), worst(appSettle)));
     }
@@ -433,5 +438,6 @@ int main(int argc, char** argv)
     printChildren(results, runs);
 
     if (appRuns > 0) printRealProgram(app, appRuns);
+    bench::printFigureBlock();
     return 0;
 }

@@ -28,6 +28,7 @@ const zlib = require('zlib');
 const { openPage } = require('../../tests/web/browser');
 const { waitForEnabled } = require('../../tests/web/support');
 const { measured, loadAverage } = require('./proc_cpu');
+const { printFigureBlock } = require('./figures');
 
 const [htmlFile, speedList = '1,10'] = process.argv.slice(2);
 const SIZES = (process.env.SIZES || '1024x687,3840x2160,1920x1080x2').split(',');
@@ -241,10 +242,12 @@ async function atSize(size, speeds, first) {
   const raw = page.engine.raw;  // Playwright's own page: the DevTools protocol and new pages
   let shape;
   const deals = {};
+  const slower = {};  // the deals at other speeds than "1", by speed
   try {
     if (first) {
       const firstPaint = await page.evaluate(() => Module.front.stats.firstPaint);
       console.log(`page open to first painted title screen: ${firstPaint.toFixed(0)} ms (goal ${GOALS.firstPaintMs})`);
+      note('web.first_paint_ms', firstPaint, 0);
     }
     const cdp = await raw.context().newCDPSession(raw);
     await cdp.send('Performance.enable');
@@ -261,6 +264,7 @@ async function atSize(size, speeds, first) {
         const r = await deal(page, cdp, which);
         printDeal(`${name} speed "${speed}" ${which}-each`, r, speed);
         if (speed === '1') deals[which] = r;
+        else (slower[speed] = slower[speed] || []).push(r);
       }
     }
     if (first) await inputDelay(page, start);
@@ -277,6 +281,11 @@ async function atSize(size, speeds, first) {
     const f = floors[mode];
     console.log(`${name} floor, ${FLOOR_DESCRIPTION[mode]}: renderer ${f.renderer.toFixed(3)} s/s, ` +
       `GPU ${f.gpu.toFixed(3)} s/s (${f.wall.toFixed(1)} s, load ${f.load})`);
+  }
+  for (const [speed, runs] of Object.entries(slower)) {
+    note(`web.ratio.${name}.speed_${speed}`, Math.max(...runs.map((r) => r.ratio)), 4);
+    note(`web.page_busy_s_per_s.${name}.speed_${speed}`,
+      runs.reduce((s, r) => s + r.busy * r.wall, 0) / runs.reduce((s, r) => s + r.wall, 0), 3);
   }
   if (!deals.three) return;
   // Both deals at "1" together: CPU over their summed wall time, the worse
@@ -328,11 +337,15 @@ async function inputDelay(page, start) {
   const waits = (await page.evaluate(() => Module.front.stats.eventWaits)).sort((a, b) => a - b);
   console.log(`input queued to its handler during a deal at "50": median ${waits[waits.length >> 1].toFixed(1)} ms, ` +
     `worst ${waits[waits.length - 1].toFixed(1)} ms (${waits.length} events)`);
+  note('web.input_ms.worst', waits[waits.length - 1], 1);
 }
 
 async function main() {
   const raw = fs.readFileSync(htmlFile);
-  console.log(`file: ${raw.length} bytes, ${zlib.gzipSync(raw, { level: 9 }).length} gzipped (goal 150 KB)`);
+  const gzipped = zlib.gzipSync(raw, { level: 9 }).length;
+  console.log(`file: ${raw.length} bytes, ${gzipped} gzipped (goal 150 KB)`);
+  note('web.file_kb', raw.length / 1000, 1);
+  note('web.file_kb.gzipped', gzipped / 1000, 1);
   console.log(`machine: ${os.cpus().length} cores, load average ${loadAverage()}; CPU from /proc of this ` +
     'run\'s Chromium processes. This Chromium\'s GPU process renders in software (SwiftShader), so its ' +
     'GPU figures are CPU seconds here.');
@@ -342,7 +355,7 @@ async function main() {
   }
   console.log('');
   console.log('# GPU figures are CPU seconds: this Chromium\'s GPU process renders in software (SwiftShader).');
-  for (const [name, value] of figures) console.log(`${name} = ${value}`);
+  printFigureBlock(figures);
 }
 
 main().catch((e) => {

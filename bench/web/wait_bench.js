@@ -11,6 +11,7 @@ const fs = require('fs');
 const path = require('path');
 const { chromium } = require(path.join(__dirname, '../../tests/web/node_modules/playwright-core'));
 const { measured, loadAverage } = require('./proc_cpu');
+const { printFigureBlock } = require('./figures');
 
 const SECONDS = Number(process.argv[2] || 4);
 const WORK_MS = 0.3;  // a frame's own work after its wake-up
@@ -97,7 +98,7 @@ async function main() {
   }
   console.log('');
   Object.keys(WAYS).forEach((name, k) => console.log(`# web.wait.${k}: ${name}`));
-  for (const [name, value] of figures) console.log(`${name} = ${value}`);
+  printFigureBlock(figures);
 }
 
 main().catch((e) => {

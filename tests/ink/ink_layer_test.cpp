@@ -357,12 +357,14 @@ TEST_F(InkLayerTest, EachUndoAndRedoThroughTiledSnapshotsGivesThatStepsPictureEx
             for (int n = 0; n < count; ++n) {
                 const unsigned pick = random() % 20;
                 // Mostly short strokes in one part, so that most tiles stay shared.
-                InkPoint from = at(20 + random() % (pick < 16 ? 300 : 960), 10 + random() % 600);
+                InkPoint from = at(static_cast<double>(20 + random() % (pick < 16 ? 300 : 960)),
+                                   static_cast<double>(10 + random() % 600));
                 if (pick == 19 && n > 40) {
                     ink.wipe();
                 } else if (pick >= 16) {
                     ink.setStrokeWidth(15 + 10 * static_cast<int>(pick % 2));
-                    ink.eraseSegment(from, at(20 + random() % 960, 10 + random() % 600));
+                    ink.eraseSegment(from, at(static_cast<double>(20 + random() % 960),
+                                              static_cast<double>(10 + random() % 600)));
                     ink.endAction();
                 } else {
                     ink.setStrokeWidth(pick % 2 == 0 ? 3 : 6);
