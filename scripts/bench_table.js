@@ -63,10 +63,12 @@ function browserRows() {
     rows.push(row(`deal at "1", ${label}: renderer CPU s per wall s`, n(renderer, 3), floor('renderer'),
       '≤ 0.25', atMost(renderer, 0.25), 'deal_bench.js'));
     const ratio = f(`web.ratio.${size}`);
+    rows.push(row(`deal at "1", ${label}: wall time / sum of frame delays`, n(ratio, 4), '', '≤ 1.02',
+      atMost(ratio, 1.02), 'deal_bench.js'));
     const late = f(`web.worst_late_ms.${size}`);
-    rows.push(row(`deal at "1", ${label}: wall time / sum of frame delays; worst frame end after its deadline`,
-      `${n(ratio, 4)}; ${n(late, 1)} ms`, '', '≤ 1.02; ≤ 5 ms', allOf(atMost(ratio, 1.02), atMost(late, 5)),
-      'deal_bench.js'));
+    rows.push(row(`deal at "1", ${label}: worst frame end after its deadline`, `${n(late, 1)} ms`,
+      `the page's wait in a bare page: ${n(f('web.wait.page.worst_late_ms'), 1)} ms (\`wait_bench.js\`)`, '≤ 5 ms',
+      atMost(late, 5), 'deal_bench.js'));
   }
   const renderer = f(`web.renderer_s_per_s.${SMALL}`);
   rows.push(row('deal at "1", 1024 × 687: renderer CPU s per wall s', n(renderer, 3),

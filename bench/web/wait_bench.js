@@ -45,6 +45,9 @@ const WAYS = {
   "the page's wait (precise_wait.js)": '(due, done) => { ICHIJI_PRECISE_WAIT.at(due, done); }',
 };
 
+// The key of the figures of way number `i`: its number, `page` for the page's own.
+function wayKey(i) { return i === Object.keys(WAYS).length - 1 ? 'page' : String(i); }
+
 // Runs in the page: frames of 10 ms for `seconds`.
 function frames(args) {
   const wait = eval(args.way);  // eslint-disable-line no-eval
@@ -89,15 +92,16 @@ async function main() {
       const r = await measured(() => page.evaluate(frames, { way, seconds: SECONDS, work: WORK_MS }));
       console.log(`${name}: renderer ${r.renderer.toFixed(3)} s/s, wall/ideal ${r.ratio.toFixed(4)}, late median ` +
         `${r.median.toFixed(2)} ms, 99% ${r.p99.toFixed(2)} ms, worst ${r.worst.toFixed(1)} ms (load ${r.load})`);
-      figures.push([`web.wait.${i}.renderer_s_per_s`, r.renderer.toFixed(3)], [`web.wait.${i}.ratio`, r.ratio.toFixed(4)],
-        [`web.wait.${i}.worst_late_ms`, r.worst.toFixed(1)]);
+      const key = wayKey(i);
+      figures.push([`web.wait.${key}.renderer_s_per_s`, r.renderer.toFixed(3)], [`web.wait.${key}.ratio`, r.ratio.toFixed(4)],
+        [`web.wait.${key}.worst_late_ms`, r.worst.toFixed(1)]);
       ++i;
     }
   } finally {
     await browser.close();
   }
   console.log('');
-  Object.keys(WAYS).forEach((name, k) => console.log(`# web.wait.${k}: ${name}`));
+  Object.keys(WAYS).forEach((name, k) => console.log(`# web.wait.${wayKey(k)}: ${name}`));
   printFigureBlock(figures);
 }
 

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs every benchmark once, on the desktop (Release build in build-bench:
+# offscreen and under Xvfb) and in the browser (scripts/web.sh --bench),
+# keeps each program's output in build-bench/figures/, collects the closing
+# `name = value` blocks, and writes the README's benchmark table from them
+# (between its figures:begin and figures:end comments). Never part of the
+# tests: benchmarks print figures, they do not gate anything.
+#   scripts/bench.sh            build, run all, write README.md's table
+#   JOBS=6 LESSONS=100 ...      build jobs; lessons of the soak
+# Takes about eight minutes; run it on a machine doing nothing else if you can.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=${JOBS:-6}
+scripts/setup.sh run test
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-bench -j "$jobs"
+out=build-bench/figures
+rm -rf "$out"
+mkdir -p "$out"
+bin=build-bench/bench
+unset QT_QPA_PLATFORM
+
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+status=0
+# run NAME COMMAND...: runs it, its output shown and kept in $out/NAME.txt; a
+# failure is reported at the end, the other benchmarks still run.
+run() {
+  local name=$1
+  shift
+  echo "=== $name: $*"
+  "$@" 2>&1 | tee "$out/$name.txt" || { echo "=== $name FAILED"; status=1; }
+}
+run startup env QT_QPA_PLATFORM=offscreen "$bin/startup_bench"
+# Offscreen, then on the X server xvfb-run starts.
+run deal xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$bin/deal_bench"
+# Offscreen, then on an Xvfb of 3840 x 2160 that it starts itself.
+run frame env -u DISPLAY "$bin/frame_bench"
+run pen "$bin/pen_bench"
+run soak "$bin/soak_bench" --lessons "${LESSONS:-100}"
+run web env JOBS="$jobs" SPEEDS=1,10 scripts/web.sh --bench
+
+# Every closing block's lines: those after a `figures:` line up to the next
+# empty one.
+for name in startup deal frame pen soak web; do
+  awk '/^figures:$/ { on = 1; next } /^$/ { on = 0 } on' "$out/$name.txt"
+done >"$out/figures.txt"
+
+node scripts/bench_table.js "$out/figures.txt" README.md || status=$?
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "required figures:"
+for name in web.gpu_s_per_s.3840x2160 web.renderer_s_per_s.3840x2160 web.ratio.3840x2160 \
+  web.renderer_s_per_s.1024x687 desktop.x.cpu_over_floor desktop.rss_mib.10000_strokes \
+  desktop.undo_ms.10000_strokes; do
+  grep -m1 "^$name = " "$out/figures.txt" || { echo "$name: MISSING"; status=1; }
+done
+echo "README.md's table written from $out/figures.txt"
+exit "$status"
