@@ -7,12 +7,6 @@ namespace view {
 
 namespace {
 
-bool meet(const IntRect& a, const IntRect& b)
-{
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-           b.top < a.top + a.height;
-}
-
 // Whether any visible object painted above `object` meets `box`.
 bool coveredAt(const std::vector<scene::Object*>& order, const scene::Object& object, const IntRect& box,
                const Viewport& map)
