@@ -9,6 +9,7 @@
 #                             in node, lint and type-check the JavaScript (check-js.sh),
 #                             play a lesson in Chromium, Firefox and
 #                             WebKit, check the page and the served edition,
+#                             touch, pen and the moving layer in Chromium,
 #                             and compare screenshots with the desktop's (build-test)
 #   scripts/web.sh --bench    build it, then print its figures in headless Chromium
 set -euo pipefail

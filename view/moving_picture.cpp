@@ -5,41 +5,25 @@
 
 namespace view {
 
-namespace {
-
-bool meet(const IntRect& a, const IntRect& b)
-{
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-           b.top < a.top + a.height;
-}
-
-// Whether any visible object painted above `object` meets `box`.
-bool coveredAt(const std::vector<scene::Object*>& order, const scene::Object& object, const IntRect& box,
-               const Viewport& map)
-{
-    const auto at = std::find(order.begin(), order.end(), &object);
-    if (at == order.end()) return true;
-    return std::any_of(at + 1, order.end(), [&](const scene::Object* o) {
-        return o->visible() && meet(map.repaintBox(o->paintBounds()), box);
-    });
-}
-
-}  // namespace
-
 MovingPicture::Step MovingPicture::changed(const std::vector<scene::Object*>& paintOrder,
                                            const scene::Object& object, scene::Property what,
                                            const scene::Rect& before, const Viewport& map)
 {
     Step step;
-    const bool moves =
-        object.kind() == scene::Kind::Image && what == scene::Property::Geometry && object.visible();
-    const auto clear = [&](const scene::Object& o) {
-        return !coveredAt(paintOrder, o, map.repaintBox(o.paintBounds()), map);
-    };
+    const auto at = std::find(paintOrder.begin(), paintOrder.end(), &object);
+    const bool listed = at != paintOrder.end();
+    const IntRect box = map.repaintBox(object.paintBounds());
+    // A visible image of the picture area that moves, and that no visible
+    // object painted above it meets.
+    const bool glidesClear = listed && object.kind() == scene::Kind::Image &&
+                             what == scene::Property::Geometry && object.visible() &&
+                             std::none_of(at + 1, paintOrder.end(), [&](const scene::Object* o) {
+                                 return o->visible() && meet(map.repaintBox(o->paintBounds()), box);
+                             });
     if (&object == floating_) {
         step.layerChanged = true;
         step.repaintBefore = false;
-        if (moves && clear(object)) {
+        if (glidesClear) {
             step.repaintAfter = false;
             return step;
         }
@@ -49,20 +33,15 @@ MovingPicture::Step MovingPicture::changed(const std::vector<scene::Object*>& pa
         return step;
     }
     // Something painted above the layered picture comes to meet it.
-    if (floating_ != nullptr &&
-        std::find(paintOrder.begin(), paintOrder.end(), &object) != paintOrder.end()) {
+    if (floating_ != nullptr && listed && std::find(paintOrder.begin(), at, floating_) != at) {
         const IntRect layer = map.repaintBox(floating_->paintBounds());
-        const auto above = std::find(paintOrder.begin(), paintOrder.end(), floating_) <
-                           std::find(paintOrder.begin(), paintOrder.end(), &object);
-        if (above &&
-            (meet(map.repaintBox(object.paintBounds()), layer) || meet(map.repaintBox(before), layer))) {
+        if (meet(box, layer) || meet(map.repaintBox(before), layer)) {
             step.sunk = floating_;
             step.layerChanged = true;
             floating_ = nullptr;
         }
     }
-    if (moves && clear(object) &&
-        std::find(paintOrder.begin(), paintOrder.end(), &object) != paintOrder.end()) {
+    if (glidesClear) {
         if (floating_ != nullptr) step.sunk = floating_;
         floating_ = &object;
         step.layerChanged = true;

@@ -45,6 +45,13 @@ struct IntRect {
     friend bool operator==(const IntRect&, const IntRect&) = default;
 };
 
+// Whether boxes `a` and `b` share a pixel.
+constexpr bool meet(const IntRect& a, const IntRect& b)
+{
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
 class Viewport {
 public:
     constexpr Viewport() = default;

@@ -27,16 +27,10 @@ var PageControls = (function () {
     return e;
   }
 
-  // A box toggles at once as browsers do; the core then decides its value
-  // and the page shows what it decided. (Cancelling the click instead would
-  // undo the core's value after its handler ran.)
-  function clickOf(id) {
-    return function () { PageWait.post(B.EventType.Click, { target: id }); };
-  }
-
   // Each binding: build(id, parent) makes the element; focusTarget(e) is the
   // element that takes the focus; show(id, e, enabled) shows the control's
-  // state; keepsFace leaves the element's own background.
+  // state; keepsFace leaves the element's own background; pressedInBox
+  // answers a pointer's press and release inside its own box (boxPointer).
   var bindings = {};
   bindings[Kind.Window] = {
     // The tab shows the caption's spaces as they are, not collapsed.
@@ -46,7 +40,7 @@ var PageControls = (function () {
     build: function (id, parent) {
       var e = el('button', 'control button', parent);
       e.type = 'button';
-      e.addEventListener('click', clickOf(id));
+      e.addEventListener('click', function () { PageWait.post(B.EventType.Click, { target: id }); });
       return e;
     },
     focusTarget: function (e) { return e; },
@@ -64,7 +58,6 @@ var PageControls = (function () {
         var box = el('input', '', e);
         box.type = type;
         el('span', '', e);
-        box.addEventListener('click', clickOf(id));
         e.addEventListener('click', noBoxClick, true);
         e.addEventListener('pointerdown', boxPointer);
         return e;

@@ -121,11 +121,7 @@ std::vector<int> PageView::paintList(scene::Container c, const view::IntRect& di
     std::vector<int> out;
     const auto consider = [&](const scene::Object& o) {
         if (!o.visible()) return;
-        const view::IntRect r = mapOf(o).repaintBox(o.paintBounds());
-        if (r.left < dirty.left + dirty.width && dirty.left < r.left + r.width &&
-            r.top < dirty.top + dirty.height && dirty.top < r.top + r.height) {
-            out.push_back(idOf(o));
-        }
+        if (view::meet(mapOf(o).repaintBox(o.paintBounds()), dirty)) out.push_back(idOf(o));
     };
     if (c == scene::Container::Gamen) {
         // The eraser's cursor is drawn apart, as its ring above the ink.

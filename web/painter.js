@@ -58,10 +58,13 @@ var PagePainter = (function () {
     return gamenDiv;
   }
 
-  function sizeCanvas(canvas, cssW, cssH) {
+  // Sizes `canvas` to whole device pixels covering cssW x cssH CSS pixels;
+  // `empty` gives it the box alone, with no pixels.
+  function sizeCanvas(canvas, cssW, cssH, empty) {
     var w = Math.ceil(cssW * dpr), h = Math.ceil(cssH * dpr);
-    if (canvas.width !== w) canvas.width = w;
-    if (canvas.height !== h) canvas.height = h;
+    var pw = empty ? 0 : w, ph = empty ? 0 : h;
+    if (canvas.width !== pw) canvas.width = pw;
+    if (canvas.height !== ph) canvas.height = ph;
     canvas.style.width = (w / dpr) + 'px';
     canvas.style.height = (h / dpr) + 'px';
   }
@@ -71,17 +74,17 @@ var PagePainter = (function () {
   function resize(clientSize) {
     size = clientSize;
     dpr = size.dpr;
-    sizeCanvas(formCanvas, size.width, size.height);
-    formBox = [0, 0];
-    formCanvas.style.left = formCanvas.style.top = '0px';
-    formCtx.setTransform(1, 0, 0, 1, 0, 0);
+    // No box the window canvas can have: the repaint below fits it anew.
+    formBox = [-1, -1];
     frame = B.gamenFrame();
     gamenDiv.style.left = frame.left + 'px';
     gamenDiv.style.top = frame.top + 'px';
     gamenDiv.style.width = frame.width + 'px';
     gamenDiv.style.height = frame.height + 'px';
     var b = frame.border;
-    sizeCanvas(frameCanvas, frame.width, frame.height);
+    // The frame canvas only takes the pointer: its box, and no pixels (the
+    // border strips paint the border).
+    sizeCanvas(frameCanvas, frame.width, frame.height, true);
     [picCanvas, inkCanvas, cursorCanvas].forEach(function (canvas) {
       canvas.style.left = canvas.style.top = b + 'px';
       sizeCanvas(canvas, frame.width - 2 * b, frame.height - 2 * b);
@@ -108,9 +111,7 @@ var PagePainter = (function () {
   function paintFrame() {
     var bands = B.borderBands();
     var w = frame.width, h = frame.height;
-    // The frame canvas keeps its size and takes the pointer; four strips
-    // along its edges paint the border (border_strips.js).
-    frameCanvas.width = frameCanvas.height = 0;
+    // Four strips along the edges paint the border (border_strips.js).
     strips.place(w, h, frame.border, dpr).forEach(function (c) {
       bands.forEach(function (band) {
         var from = band.from, bw = band.width;
@@ -185,10 +186,11 @@ var PagePainter = (function () {
   }
 
   function paintRect(container, r) {
-    var ctx = container === B.Container.Gamen ? picCtx : formCtx;
-    var canvas = container === B.Container.Gamen ? picCanvas : formCanvas;
+    var gamen = container === B.Container.Gamen;
+    var ctx = gamen ? picCtx : formCtx;
+    var canvas = gamen ? picCanvas : formCanvas;
     // The window's canvas starts where its box does (fitFormCanvas).
-    var ox = canvas === picCanvas ? 0 : formBox[0], oy = canvas === picCanvas ? 0 : formBox[1];
+    var ox = gamen ? 0 : formBox[0], oy = gamen ? 0 : formBox[1];
     var l = Math.max(ox, Math.floor(r[0] * dpr)), t = Math.max(oy, Math.floor(r[1] * dpr));
     var rr = Math.min(ox + canvas.width, Math.ceil((r[0] + r[2]) * dpr));
     var rb = Math.min(oy + canvas.height, Math.ceil((r[1] + r[3]) * dpr));
@@ -197,7 +199,6 @@ var PagePainter = (function () {
     ctx.beginPath();
     ctx.rect(l, t, rr - l, rb - t);
     ctx.clip();
-    var gamen = container === B.Container.Gamen;
     var back = B.colors(gamen ? pictureId : 0).back;
     ctx.fillStyle = back >= 0 ? css(back) : (gamen ? PageLook.look().picture : PageLook.look().window);
     ctx.fillRect(l, t, rr - l, rb - t);

@@ -22,7 +22,7 @@ var PageWait = (function () {
   // painted.
   var stats = { eventWaits: [], firstPaint: 0 };
 
-  // Queues an event of `type` (PageBridge.Event) with what `fields` give of
+  // Queues an event of `type` (PageBridge.EventType) with what `fields` give of
   // its target control, its pointer (button, shift, x, y) and its text.
   function post(type, fields) {
     if (ended) return;

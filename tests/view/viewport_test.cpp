@@ -146,6 +146,25 @@ TEST(ViewportPixels, AnotherOriginKeepsTheScale)
     EXPECT_FLOAT_EQ(v.yToTwips(3), 0);
 }
 
+TEST(ViewportPixels, BoxesMeetOnlyWhenTheyShareAPixel)
+{
+    const view::IntRect box{10, 20, 30, 40};
+    struct Case {
+        view::IntRect other;
+        bool meets;
+    } const cases[] = {
+        {{39, 59, 5, 5}, true},    // shares the bottom-right pixel
+        {{40, 20, 5, 5}, false},   // touches the right edge
+        {{10, 60, 30, 5}, false},  // touches the bottom edge
+        {{0, 0, 10, 20}, false},   // touches the top-left corner
+        {{0, 0, 100, 100}, true},  // holds it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(view::meet(box, c.other), c.meets) << c.other.left << "," << c.other.top;
+        EXPECT_EQ(view::meet(c.other, box), c.meets) << c.other.left << "," << c.other.top;
+    }
+}
+
 TEST(ViewportPixels, SnapsToDevicePixels)
 {
     EXPECT_DOUBLE_EQ(view::snapToDevice(10.3, 1), 10);

@@ -3,6 +3,7 @@
 // from BiDi's touch pointers.
 'use strict';
 const puppeteer = require('puppeteer-core');
+const { pagePrimitives } = require('./engine_page');
 
 const FIREFOX = process.env.ICHIJI_FIREFOX || '/usr/bin/firefox-esr';
 
@@ -15,25 +16,13 @@ async function launch(viewport) {
   });
   const page = (await browser.pages())[0] || (await browser.newPage());
   await page.setViewport({ width: viewport.width, height: viewport.height, deviceScaleFactor: 1 });
-  const errors = [];
-  page.on('pageerror', (/** @type {any} */ e) => errors.push(String(e.message || e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   const fingers = new Map();  // touch id -> puppeteer's touch handle
-  return {
+  return Object.assign(pagePrimitives(page, (key) => key), {
     name: 'firefox',
     canTouch: true,
     // Key events sent over BiDi reach the page but never fire a focused
     // button's own activation (a plain page's button neither).
     keysActivate: false,
-    errors,
-    goto: (url) => page.goto(url),
-    evaluate: (fn, arg) => page.evaluate(`(${fn})(${JSON.stringify(arg)})`),
-    mouseMove: (x, y) => page.mouse.move(x, y),
-    mouseDown: (button) => page.mouse.down({ button }),
-    mouseUp: (button) => page.mouse.up({ button }),
-    click: (x, y, button) => page.mouse.click(x, y, { button }),
-    keyDown: (key) => page.keyboard.down(key),
-    keyUp: (key) => page.keyboard.up(key),
     screenshot: async () => Buffer.from(await page.screenshot({ type: 'png' })),
     // Points as the DevTools protocol lists them: every finger still down.
     touch: async (type, points) => {
@@ -49,7 +38,7 @@ async function launch(viewport) {
       }
     },
     close: () => browser.close(),
-  };
+  });
 }
 
 module.exports = { launch };

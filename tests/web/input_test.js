@@ -12,17 +12,13 @@ const fs = require('fs');
 const path = require('path');
 const { openPage } = require('./browser');
 const { decode, hexAt } = require('./png');
-const { loadLayout, settled, focused: focusOf } = require('./support');
+const { loadLayout, checks, settled, focused: focusOf } = require('./support');
 
 const [htmlFile, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
 const layout = loadLayout(htmlFile);
 
-let passed = 0;
-let failed = 0;
-function check(ok, what) {
-  if (ok) ++passed; else { ++failed; console.log(`FAIL: ${what}`); }
-}
+const { check, done } = checks('browser input');
 
 // Contact radii in CSS px: a fingertip, and a palm (its width, twice the
 // radius, well past a fingertip's).
@@ -429,8 +425,7 @@ async function main() {
   } finally {
     await browser.close();
   }
-  console.log(`browser input: ${passed} passed, ${failed} failed`);
-  process.exit(failed === 0 ? 0 : 1);
+  done();
 }
 
 main().catch((e) => {

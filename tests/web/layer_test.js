@@ -7,11 +7,10 @@
 'use strict';
 const { openPage } = require('./browser');
 const { decode } = require('./png');
-const { settled } = require('./support');
+const { checks, settled } = require('./support');
 
 const [htmlFile] = process.argv.slice(2);
-const results = [];  // [passed, what]
-const check = (ok, what) => results.push([ok, what]);
+const { check, done } = checks('browser layer');
 
 // At a projector's size and at an iPad's density, where half CSS pixels
 // fall on whole device pixels.
@@ -85,10 +84,7 @@ async function at(width, height, deviceScaleFactor) {
 async function main() {
   await at(1920, 1080, 2);
   await at(3840, 2160, 1);
-  const failures = results.filter((r) => !r[0]);
-  for (const [, what] of failures) console.log(`FAIL: ${what}`);
-  console.log(`browser layer: ${results.length - failures.length} passed, ${failures.length} failed`);
-  process.exit(failures.length === 0 ? 0 : 1);
+  done();
 }
 
 main().catch((e) => {
