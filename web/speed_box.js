@@ -79,7 +79,9 @@ var PageSpeedBox = (function () {
       if (ev.key === 'ArrowDown' && ev.altKey) { openList(); ev.preventDefault(); return; }
       if (ev.key === 'ArrowDown' || ev.key === 'ArrowUp') {
         var next = ev.key === 'ArrowDown' ? Math.min(entries.length - 1, at + 1) : Math.max(0, at - 1);
-        if (at < 0) next = ev.key === 'ArrowDown' ? 0 : entries.length - 1;
+        // A text that names no entry has no place in the list to step from
+        // (as on the desktop); the open list steps from its ends.
+        if (at < 0) next = !open ? at : ev.key === 'ArrowDown' ? 0 : entries.length - 1;
         ev.preventDefault();
         if (next !== at) {
           input.value = entries[next];

@@ -345,6 +345,15 @@ async function main() {
     const inCore = await page.evaluate((id) => PageBridge.text(id), comboId);
     check(inCore === long, `the core holds ${inCore.length} characters of a ${long.length}-character speed`);
     check(await page.inputValue('.speed') === long, 'the speed box keeps the long text');
+    // Up and Down step from the entry the text names, and from none when it names none.
+    for (const row of [{ text: '10', key: 'ArrowDown', after: '20' }, { text: '10', key: 'ArrowUp', after: ' 5' },
+      { text: '7', key: 'ArrowDown', after: '7' }, { text: '7', key: 'ArrowUp', after: '7' }]) {
+      await raw.fill('.speed', row.text);
+      await page.keyboard.press(row.key);
+      await settle();
+      const after = await page.inputValue('.speed');
+      check(after === row.after, `${row.key} on "${row.text}" gives "${after}", not "${row.after}"`);
+    }
     await raw.fill('.speed', '10');
     await page.mouse.click(600, 150);
 
