@@ -67,7 +67,9 @@ function browserRows() {
       atMost(ratio, 1.02), 'deal_bench.js'));
     const late = f(`web.worst_late_ms.${size}`);
     rows.push(row(`deal at "1", ${label}: worst frame end after its deadline`, `${n(late, 1)} ms`,
-      `the page's wait in a bare page: ${n(f('web.wait.page.worst_late_ms'), 1)} ms (\`wait_bench.js\`)`, '≤ 5 ms',
+      `the page's wait in a bare page: ${n(f('web.wait.page.worst_late_ms'), 1)} ms (\`wait_bench.js\`); ` +
+      `the first frame after a click in a bare page: ${n(f(`web.floor.after_click.worst_late_ms.${size}`), 1)} ms`,
+      '≤ 5 ms',
       atMost(late, 5), 'deal_bench.js'));
   }
   const renderer = f(`web.renderer_s_per_s.${SMALL}`);

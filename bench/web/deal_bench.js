@@ -10,8 +10,10 @@
 // browser, the floor: a minimal page with a canvas of the picture area's
 // size, the page's own wait (precise_wait.js) between frames and one box
 // of a sweet's size moving, drawn into the canvas or moved as its own
-// layer; and a plain 10 ms timer loop. The run ends with `name = value`
-// lines, one per figure, for scripts.
+// layer; a plain 10 ms timer loop; and how late the first frame after a
+// click ends in a bare page (Chromium holds timers after a click until its
+// next frame). The run ends with `name = value` lines, one per figure, for
+// scripts.
 //
 // Every wait of the core is noted: a new deadline starts a new pause, whose
 // delay is the deadline minus the counter when it began; a wait without a
@@ -235,6 +237,59 @@ async function floor(browser, size, shape) {
   return out;
 }
 
+// The first frame after a click, in a bare page measured as the deals are:
+// a button that a short glide of the box disables, the driver polling
+// until it is enabled again and clicking at once, the glide's first frame
+// waiting 10 ms with the page's wait. Chromium holds a page's timers after
+// such a click until it has shown its next frame, so this first frame ends
+// late in any page; its worst and median over CLICKS clicks, after one that
+// warms the page up.
+const CLICKS = 12;
+function afterClickPage(shape) {
+  const { canvas, css } = shape;
+  return `<!doctype html><html><body style="margin:0;background:#008000;overflow:hidden">
+<canvas width="${canvas[0]}" height="${canvas[1]}" style="position:absolute;left:${css[0]}px;top:${css[1]}px;` +
+    `width:${css[2]}px;height:${css[3]}px"></canvas>
+<button data-name="Next" style="position:absolute;left:10px;top:10px;width:120px;height:40px">Next</button>
+<script>${WAIT_JS}</script><script>
+(function () {
+  var pic = document.querySelector('canvas'), button = document.querySelector('button');
+  var ctx = pic.getContext('2d', { alpha: false, desynchronized: true });
+  ctx.fillStyle = '#fff';
+  ctx.fillRect(0, 0, pic.width, pic.height);
+  window.firstLate = [];
+  button.addEventListener('click', function () {
+    button.disabled = true;
+    var k = 0, due = Math.floor(performance.now()) + 10;
+    var frame = function () {
+      if (k === 0) window.firstLate.push(performance.now() - due);
+      ctx.fillStyle = k % 2 ? '#fff' : '#c04040';
+      ctx.fillRect(100 + 40 * k, 100, 40, 40);
+      if (++k === 11) { button.disabled = false; return; }
+      due = Math.floor(performance.now()) + 10;
+      ICHIJI_PRECISE_WAIT.at(due, frame);
+    };
+    ICHIJI_PRECISE_WAIT.at(due, frame);
+  });
+})();
+</script></body></html>`;
+}
+async function afterClickFloor(browser, size, shape) {
+  const page = await browser.newPage({ viewport: { width: size.w, height: size.h },
+    deviceScaleFactor: size.dpr });
+  try {
+    await page.setContent(afterClickPage(shape));
+    for (let i = 0; i <= CLICKS; ++i) {
+      await page.mouse.click(70, 30);
+      await enabled(page, 'Next');
+    }
+    const late = (await page.evaluate(() => window.firstLate)).slice(1).sort((a, b) => a - b);
+    return { median: late[late.length >> 1], worst: late[late.length - 1] };
+  } finally {
+    await page.close();
+  }
+}
+
 async function atSize(size, speeds, first) {
   const name = sizeName(size);
   const { browser, page } = await openPage(htmlFile, { width: size.w, height: size.h },
@@ -272,8 +327,10 @@ async function atSize(size, speeds, first) {
     await raw.close();
   }
   let floors;
+  let afterClick;
   try {
     floors = await floor(raw.context().browser(), size, shape);
+    afterClick = await afterClickFloor(raw.context().browser(), size, shape);
   } finally {
     await browser.close();
   }
@@ -282,6 +339,10 @@ async function atSize(size, speeds, first) {
     console.log(`${name} floor, ${FLOOR_DESCRIPTION[mode]}: renderer ${f.renderer.toFixed(3)} s/s, ` +
       `GPU ${f.gpu.toFixed(3)} s/s (${f.wall.toFixed(1)} s, load ${f.load})`);
   }
+  console.log(`${name} floor, the first frame after a click in a bare page (Chromium holds timers ` +
+    `until its next frame after a click): median ${afterClick.median.toFixed(1)} ms, worst ` +
+    `${afterClick.worst.toFixed(1)} ms late (${CLICKS} clicks)`);
+  note(`web.floor.after_click.worst_late_ms.${name}`, afterClick.worst, 1);
   for (const [speed, runs] of Object.entries(slower)) {
     note(`web.ratio.${name}.speed_${speed}`, Math.max(...runs.map((r) => r.ratio)), 4);
     note(`web.page_busy_s_per_s.${name}.speed_${speed}`,
@@ -304,7 +365,8 @@ async function atSize(size, speeds, first) {
     `GPU ${per('gpu').toFixed(3)} s/s${goal('gpu')} [floor: box in canvas ${floors.canvas.gpu.toFixed(3)}, ` +
     `moved layer ${floors.layer.gpu.toFixed(3)}], ` +
     `wall/ideal ${Math.max(deals.three.ratio, deals.five.ratio).toFixed(4)} (goal 1.02), ` +
-    `worst frame ${Math.max(deals.three.lateWorst, deals.five.lateWorst).toFixed(1)} ms late${goal('lateMs')}`);
+    `worst frame ${Math.max(deals.three.lateWorst, deals.five.lateWorst).toFixed(1)} ms late${goal('lateMs')} ` +
+    `[floor: the first frame after a click in a bare page ${afterClick.worst.toFixed(1)}]`);
   note(`web.gpu_s_per_s.${name}`, per('gpu'), 3);
   note(`web.renderer_s_per_s.${name}`, per('renderer'), 3);
   note(`web.ratio.${name}`, Math.max(deals.three.ratio, deals.five.ratio), 4);

@@ -13,4 +13,5 @@ interface Window {
   __ended: boolean;
   benchLog: any;
   benchClose: () => void;
+  firstLate: number[];
 }
