@@ -39,8 +39,7 @@ void glide(scene::Scene& scene, scene::Platform& platform, scene::Object& sweet,
     // loop test can never fail: such a glide stops when it has shown n + 1
     // frames.
     while (glideGoesOn(counter, end, step) && (moving || shown <= n)) {
-        sweet.setLeft(counter);
-        sweet.setTop(sweet.top() - rise);
+        sweet.moveTo(counter, sweet.top() - rise);
         if (pace == Pace::SpeedBox) {
             pauseFrame(platform, scene.combo1);
         } else {
@@ -52,8 +51,7 @@ void glide(scene::Scene& scene, scene::Platform& platform, scene::Object& sweet,
         counter = next;
     }
 
-    sweet.setLeft(homeLeft);
-    sweet.setTop(homeTop);
+    sweet.moveTo(homeLeft, homeTop);
     sweet.setVisible(false);
 }
 

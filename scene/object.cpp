@@ -63,6 +63,14 @@ void Object::setTop(Twips v)
 {
     assign(p_.top, v, Property::Geometry);
 }
+void Object::moveTo(Twips left, Twips top)
+{
+    if (p_.left == left && p_.top == top) return;
+    const Rect before = paintBounds();
+    p_.left = left;
+    p_.top = top;
+    changed(Property::Geometry, before);
+}
 void Object::setWidth(Twips v)
 {
     assign(p_.width, v, Property::Geometry);

@@ -94,6 +94,8 @@ public:
     Rect box() const { return {p_.left, p_.top, p_.width, p_.height}; }
     void setLeft(Twips v);
     void setTop(Twips v);
+    // Sets left and top together: one change reported, not two.
+    void moveTo(Twips left, Twips top);
     void setWidth(Twips v);
 
     // Line segment end points.

@@ -304,6 +304,7 @@ TEST_F(SceneTest, SelectingARadioButtonMovesTheSelectionBeforeClick)
 TEST_F(SceneTest, SettingTheValueAPropertyHasTellsNobody)
 {
     s.shape1(3).setLeft(s.shape1(3).left());
+    s.image3(0).moveTo(s.image3(0).left(), s.image3(0).top());
     s.shape1(3).setFillColor(s.shape1(3).fillColor());
     s.command1.setVisible(true);
     s.command1.setEnabled(true);
@@ -326,6 +327,23 @@ TEST_F(SceneTest, AMoveReportsTheOldBoxAsBefore)
     EXPECT_EQ(c.what, Property::Geometry);
     EXPECT_EQ(c.before, (Rect{12120, 3240, 1125, 750}));
     EXPECT_EQ(c.after, (Rect{12120, 3144.5f, 1125, 750}));
+}
+
+TEST_F(SceneTest, MovingBothCornersReportsOnceFromTheOldBoxToTheNew)
+{
+    // A change of either coordinate alone reports too.
+    for (const Rect after : {Rect{11000, 3144.5f, 1125, 750}, Rect{11000, 3240, 1125, 750}}) {
+        SCOPED_TRACE(after.left + after.top);
+        recorder.changes.clear();
+        s.image3(0).setLeft(12120);
+        s.image3(0).setTop(3240);
+        recorder.changes.clear();
+        s.image3(0).moveTo(after.left, after.top);
+        ASSERT_EQ(recorder.changes.size(), 1u);
+        EXPECT_EQ(recorder.changes[0].what, Property::Geometry);
+        EXPECT_EQ(recorder.changes[0].before, (Rect{12120, 3240, 1125, 750}));
+        EXPECT_EQ(recorder.changes[0].after, after);
+    }
 }
 
 TEST_F(SceneTest, ALineEndMoveReportsTheOldSegmentGrownByItsWidth)
