@@ -73,8 +73,7 @@ void gamenMouseMove(scene::Scene& scene, scene::FormVariables& vars, InkSheet& i
                     const scene::MouseEvent& e)
 {
     scene::Object& cursor = scene.shape3;
-    cursor.setTop(e.y - cursor.height() / 2);
-    cursor.setLeft(e.x - cursor.width() / 2);
+    cursor.moveTo(e.x - cursor.width() / 2, e.y - cursor.height() / 2);
     if (vars.penDown == 1) {
         if (inEraserMode(vars)) {
             ink.eraseSegment(lastPoint(vars), {e.x, e.y});
