@@ -120,11 +120,15 @@ void ContactRules::fingerMove(const Contact& c, std::vector<PointerAction>& out)
 
 void ContactRules::fingerUp(const Contact& c, std::vector<PointerAction>& out)
 {
-    const auto found = touches_.find(c.id);
-    if (found == touches_.end()) return;
     // A contact may spread where it stands and report its size only as it
-    // lifts.
-    if (palmSized(c.width, c.height)) found->second.palm = true;
+    // lifts, or even after its release (a second Up).
+    const bool spread = palmSized(c.width, c.height);
+    const auto found = touches_.find(c.id);
+    if (found == touches_.end()) {
+        if (spread) liftedPalms_[c.id] = c.timeMs;
+        return;
+    }
+    if (spread) found->second.palm = true;
     const Touch t = found->second;
     if (writer_ == c.id) {
         if (t.palm) {

@@ -86,7 +86,8 @@ class ContactRules {
 public:
     // Takes one report of a contact, in the order they come; returns what
     // the picture area receives now (a finger's held-back stroke comes out
-    // once it has settled).
+    // once it has settled). A finger's Up after its release only tells its
+    // last size.
     std::vector<PointerAction> feed(const Contact& contact);
 
     // Whether pointer `id` is a palm's, or was one that lifted less than

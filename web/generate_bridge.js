@@ -86,7 +86,7 @@ function declaration(f) {
 
 function header() {
   const out = [`// SPDX-License-Identifier: MIT`, `// ${generated}`, '#pragma once', '',
-    '#include <cstddef>', '#include <cstdint>', '', '#include "scene/events.h"', '#include "scene/object.h"',
+    '#include <cstddef>', '#include <cstdint>', '', '#include "pen/contacts.h"', '#include "scene/events.h"', '#include "scene/object.h"',
     '#include "scene/types.h"', '', 'namespace web::bridge {', '',
     `// Bytes of the buffer that the exports fill for the page's readers.`,
     `inline constexpr int kScratchBytes = ${bridge.scratchBytes};`, ''];

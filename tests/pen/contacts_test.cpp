@@ -280,6 +280,12 @@ TEST(ContactRules, APalmPressesNothingUntilItsClickIsPast)
     rules.feed(finger(3, ContactPhase::Down, 0, 1000));
     rules.feed(finger(3, ContactPhase::Up, 300, 1000, kPalm));
     EXPECT_TRUE(rules.isPalm(3, 300));
+    // And one whose size comes in a report after its release.
+    rules.feed(finger(4, ContactPhase::Down, 400, 1000));
+    rules.feed(finger(4, ContactPhase::Up, 450, 1000));
+    EXPECT_FALSE(rules.isPalm(4, 450));
+    rules.feed(finger(4, ContactPhase::Up, 451, 1000, kPalm));
+    EXPECT_TRUE(rules.isPalm(4, 451));
 }
 
 }  // namespace
