@@ -33,9 +33,10 @@ constexpr std::array kKeyTexts = {
             "全画面表示をやめる"},
     KeyText{view::Command::Undo, view::Command::Undo, "take back the last pen stroke, eraser pass or wipe",
             "最後に書いた線・消しゴム・全消去を取り消す"},
-    KeyText{view::Command::Redo, view::Command::Redo, "bring back what was taken back", "取り消したものをやり直す"},
-    KeyText{view::Command::FocusNext, view::Command::FocusPrevious, "move to the next or the previous control",
-            "次・前のコントロールに移る"},
+    KeyText{view::Command::Redo, view::Command::Redo, "bring back what was taken back",
+            "取り消したものをやり直す"},
+    KeyText{view::Command::FocusNext, view::Command::FocusPrevious,
+            "move to the next or the previous control", "次・前のコントロールに移る"},
     KeyText{view::Command::StepUp, view::Command::StepDown, "in the speed box: the entry above or below",
             "速度の欄で、一つ上・下の値にする"},
 };

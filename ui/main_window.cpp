@@ -153,13 +153,20 @@ void MainWindow::connectShortcuts()
 void MainWindow::run(view::Command command)
 {
     switch (command) {
-        case view::Command::Undo: lesson_.undoInk(); break;
-        case view::Command::Redo: lesson_.redoInk(); break;
-        case view::Command::ToggleFullScreen: toggleFullScreen(); break;
+        case view::Command::Undo:
+            lesson_.undoInk();
+            break;
+        case view::Command::Redo:
+            lesson_.redoInk();
+            break;
+        case view::Command::ToggleFullScreen:
+            toggleFullScreen();
+            break;
         case view::Command::LeaveFullScreen:
             if (isFullScreen()) toggleFullScreen();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

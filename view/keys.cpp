@@ -11,7 +11,8 @@ std::optional<Command> commandOf(Key key, char letter, bool ctrl, bool shift, bo
     if (alt) return std::nullopt;
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     const auto* row = std::find_if(kKeyBindings.begin(), kKeyBindings.end(), [&](const KeyBinding& b) {
-        return b.key == key && (key != Key::Letter || b.letter == upper) && b.ctrl == ctrl && b.shift == shift;
+        return b.key == key && (key != Key::Letter || b.letter == upper) && b.ctrl == ctrl &&
+               b.shift == shift;
     });
     if (row == kKeyBindings.end()) return std::nullopt;
     return row->command;
@@ -22,12 +23,24 @@ std::string keyName(const KeyBinding& binding)
     std::string out = binding.ctrl ? "Ctrl+" : "";
     if (binding.shift) out += "Shift+";
     switch (binding.key) {
-        case Key::Letter: out += binding.letter; break;
-        case Key::F11: out += "F11"; break;
-        case Key::Escape: out += "Esc"; break;
-        case Key::Tab: out += "Tab"; break;
-        case Key::Up: out += "Up"; break;
-        case Key::Down: out += "Down"; break;
+        case Key::Letter:
+            out += binding.letter;
+            break;
+        case Key::F11:
+            out += "F11";
+            break;
+        case Key::Escape:
+            out += "Esc";
+            break;
+        case Key::Tab:
+            out += "Tab";
+            break;
+        case Key::Up:
+            out += "Up";
+            break;
+        case Key::Down:
+            out += "Down";
+            break;
     }
     return out;
 }

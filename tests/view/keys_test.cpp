@@ -24,8 +24,10 @@ TEST(Keys, EachKeyDoesOneThingAndEveryCommandHasOne)
         const std::string name = view::keyName(b);
         EXPECT_TRUE(names.insert(name).second) << name << " is in the table twice";
         commands.insert(b.command);
-        if (b.key == Key::Letter) EXPECT_TRUE(std::isupper(static_cast<unsigned char>(b.letter))) << name;
-        else EXPECT_EQ(b.letter, 0) << name;
+        if (b.key == Key::Letter)
+            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(b.letter))) << name;
+        else
+            EXPECT_EQ(b.letter, 0) << name;
         // Each row finds itself, and no other.
         EXPECT_EQ(view::commandOf(b.key, b.letter, b.ctrl, b.shift, false), b.command) << name;
     }
@@ -63,8 +65,8 @@ TEST(Keys, APressFindsItsRowWithExactlyItsModifiers)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(view::commandOf(c.key, c.letter, c.ctrl, c.shift, c.alt), c.command)
-            << static_cast<int>(c.key) << " " << c.letter << " ctrl " << c.ctrl << " shift " << c.shift << " alt "
-            << c.alt;
+            << static_cast<int>(c.key) << " " << c.letter << " ctrl " << c.ctrl << " shift " << c.shift
+            << " alt " << c.alt;
     }
 }
 
