@@ -5,6 +5,10 @@
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "view/keys.h"
 
 namespace app {
 
@@ -18,13 +22,43 @@ constexpr std::array kOptions = {
            "バージョンを表示して終了する"},
 };
 
-constexpr std::array kKeys = {
-    Key{"F11", "switch full screen on and off", "全画面表示の切り替え"},
-    Key{"Esc", "leave full screen", "全画面表示をやめる"},
-    Key{"Ctrl+Z", "take back the last pen stroke, eraser pass or wipe",
-        "最後に書いた線・消しゴム・全消去を取り消す"},
-    Key{"Ctrl+Y, Ctrl+Shift+Z", "bring back what was taken back", "取り消したものをやり直す"},
+// What each line of keys does: its commands (`also` the same as `command`
+// when it has one), in the order the help lists them.
+struct KeyText {
+    view::Command command;
+    view::Command also;
+    std::string_view english;
+    std::string_view japanese;
 };
+constexpr std::array kKeyTexts = {
+    KeyText{view::Command::ToggleFullScreen, view::Command::ToggleFullScreen, "switch full screen on and off",
+            "全画面表示の切り替え"},
+    KeyText{view::Command::LeaveFullScreen, view::Command::LeaveFullScreen, "leave full screen",
+            "全画面表示をやめる"},
+    KeyText{view::Command::Undo, view::Command::Undo, "take back the last pen stroke, eraser pass or wipe",
+            "最後に書いた線・消しゴム・全消去を取り消す"},
+    KeyText{view::Command::Redo, view::Command::Redo, "bring back what was taken back",
+            "取り消したものをやり直す"},
+    KeyText{view::Command::FocusNext, view::Command::FocusPrevious,
+            "move to the next or the previous control", "次・前のコントロールに移る"},
+    KeyText{view::Command::StepUp, view::Command::StepDown, "in the speed box: the entry above or below",
+            "速度の欄で、一つ上・下の値にする"},
+};
+
+std::vector<Key> keyLines()
+{
+    std::vector<Key> lines;
+    for (const KeyText& t : kKeyTexts) {
+        Key line{.names = "", .english = t.english, .japanese = t.japanese};
+        for (const view::KeyBinding& b : view::kKeyBindings) {
+            if (b.command != t.command && b.command != t.also) continue;
+            if (!line.names.empty()) line.names += ", ";
+            line.names += view::keyName(b);
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
 
 // The fixed texts of each language.
 struct Texts {
@@ -160,7 +194,8 @@ std::span<const Option> options()
 
 std::span<const Key> keys()
 {
-    return kKeys;
+    static const std::vector<Key> lines = keyLines();
+    return lines;
 }
 
 Language messageLanguage(const char* lcAll, const char* lcMessages, const char* lang)
@@ -225,7 +260,7 @@ std::string helpText(Language language, bool utf8)
     const Texts& t = texts(language);
     std::string out = std::string(t.usage) + "\n" + std::string(utf8 ? t.title : t.plainTitle) +
                       std::string(t.about) + "\n" + std::string(t.keysHeading);
-    appendColumns<Key>(out, kKeys, language, [](const Key& k) { return std::string(k.names); });
+    appendColumns<Key>(out, keys(), language, [](const Key& k) { return k.names; });
     out += "\n";
     out += t.optionsHeading;
     appendColumns<Option>(out, kOptions, language, optionLabel);

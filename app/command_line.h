@@ -31,9 +31,11 @@ struct Option {
 };
 std::span<const Option> options();
 
-// One key the window understands, as --help and the manual pages list it.
+// One line of the keys the window understands (view::kKeyBindings), as
+// --help and the manual pages list it: the keys of its commands in the
+// table's order, and what they do.
 struct Key {
-    std::string_view names;  // "Ctrl+Y, Ctrl+Shift+Z"
+    std::string names;  // "Ctrl+Y, Ctrl+Shift+Z"
     std::string_view english;
     std::string_view japanese;
 };
