@@ -428,7 +428,8 @@ void PictureArea::focusOutEvent(QFocusEvent* event)
 
 void PictureArea::reportMouse(const QMouseEvent& event, pen::ContactPhase phase)
 {
-    const std::int16_t button = phase == pen::ContactPhase::Move ? 0 : buttonCode(event.button());
+    const std::int16_t button =
+        phase == pen::ContactPhase::Move ? std::int16_t{0} : buttonCode(event.button());
     if ((phase != pen::ContactPhase::Move && button == 0) || !fromMouse(event)) return;
     report({.id = kMouseId,
             .kind = pen::ContactKind::Mouse,

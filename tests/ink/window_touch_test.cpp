@@ -93,7 +93,7 @@ protected:
         }
         return out;
     }
-    static scene::Twips twips(int designPx) { return designPx * 15; }
+    static scene::Twips twips(int designPx) { return static_cast<scene::Twips>(designPx * 15); }
     // The ink is one stroke, all along interior height `y` (design px).
     void expectOneStrokeAlong(int y) const
     {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,7 +64,7 @@ std::vector<Contact> stroke(int id, std::int64_t t, double size = kFingertip)
 {
     std::vector<Contact> out{finger(id, ContactPhase::Down, t, 1000, size)};
     for (int s = 1; s <= 3; ++s)
-        out.push_back(finger(id, ContactPhase::Move, t + 10 * s, 1000 + s * kStep, size));
+        out.push_back(finger(id, ContactPhase::Move, t + std::int64_t{10} * s, 1000 + s * kStep, size));
     out.push_back(finger(id, ContactPhase::Up, t + 40, 1000 + 3 * kStep, size));
     return out;
 }
@@ -98,14 +99,21 @@ struct Row {
     bool wipes;
 };
 
-std::vector<Row> rows()
+// A finger that lands at 0, moves twice and spreads to a palm at `at`.
+std::vector<Contact> spreadsAt(std::int64_t at)
 {
-    const double under = limit::kPalmTwips;
+    return {finger(1, ContactPhase::Down, 0, 1000), finger(1, ContactPhase::Move, 20, 1000 + kStep),
+            finger(1, ContactPhase::Move, 40, 1000 + 2 * kStep),
+            finger(1, ContactPhase::Move, at, 1000 + 3 * kStep, kPalm),
+            finger(1, ContactPhase::Up, at + 50, 1000 + 3 * kStep, kPalm)};
+}
+
+// The palm's size, a finger's settling, and the pen's grace for writing.
+std::vector<Row> sizeRows()
+{
     const std::int64_t grace = limit::kPenGraceMs;
-    const std::int64_t settle = limit::kSettleMs;
-    const double slop = limit::kTapSlopTwips;
     return {
-        {"a contact as wide as the palm limit writes", stroke(1, 0, under), true, true, false},
+        {"a contact as wide as the palm limit writes", stroke(1, 0, limit::kPalmTwips), true, true, false},
         {"a contact just wider than the limit does not", stroke(1, 0, kPalm), false, false, false},
         {"a contact just taller than the limit does not",
          {tall(finger(1, ContactPhase::Down, 0, 1000)), tall(finger(1, ContactPhase::Move, 20, 1000 + kStep)),
@@ -119,27 +127,23 @@ std::vector<Row> rows()
         {"a pen's hover starts its grace too",
          std::vector<Contact>{pen(ContactPhase::Hover, 0, 500)} + stroke(1, grace - 1), false, false, false},
         {"a finger that spreads to a palm just before it settles leaves no mark",
-         {finger(1, ContactPhase::Down, 0, 1000), finger(1, ContactPhase::Move, 20, 1000 + kStep),
-          finger(1, ContactPhase::Move, 40, 1000 + 2 * kStep),
-          finger(1, ContactPhase::Move, settle - 1, 1000 + 3 * kStep, kPalm),
-          finger(1, ContactPhase::Up, settle + 50, 1000 + 3 * kStep, kPalm)},
-         false,
-         false,
-         false},
-        {"one that spreads as it settles leaves its mark",
-         {finger(1, ContactPhase::Down, 0, 1000), finger(1, ContactPhase::Move, 20, 1000 + kStep),
-          finger(1, ContactPhase::Move, 40, 1000 + 2 * kStep),
-          finger(1, ContactPhase::Move, settle, 1000 + 3 * kStep, kPalm),
-          finger(1, ContactPhase::Up, settle + 50, 1000 + 3 * kStep, kPalm)},
-         true,
-         true,
-         false},
+         spreadsAt(limit::kSettleMs - 1), false, false, false},
+        {"one that spreads as it settles leaves its mark", spreadsAt(limit::kSettleMs), true, true, false},
         {"one that spreads where it stands, told only as it lifts, leaves no mark",
          {finger(1, ContactPhase::Down, 0, 1000), finger(1, ContactPhase::Move, 20, 1000 + kStep),
           finger(1, ContactPhase::Up, 60, 1000 + kStep, kPalm)},
          false,
          false,
          false},
+    };
+}
+
+// The two-finger tap's windows and slop, and the pen that holds it back.
+std::vector<Row> tapRows()
+{
+    const std::int64_t grace = limit::kPenGraceMs;
+    const double slop = limit::kTapSlopTwips;
+    return {
         {"a two-finger tap wipes", twoFingerTap(0, 0, 0, 100), false, false, true},
         {"a tap whose finger slides as far as the slop wipes", twoFingerTap(0, 0, slop, 100), false, false,
          true},
@@ -180,7 +184,9 @@ std::vector<Row> rows()
 
 TEST(ContactRules, AtEachLimit)
 {
-    for (const Row& row : rows()) {
+    std::vector<Row> all = sizeRows();
+    for (Row& row : tapRows()) all.push_back(std::move(row));
+    for (const Row& row : all) {
         SCOPED_TRACE(row.what);
         pen::ContactRules rules;
         bool writes = false, marks = false, wipes = false;
