@@ -39,11 +39,14 @@ run deal xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$bin/deal_bench"
 run frame env -u DISPLAY "$bin/frame_bench"
 run pen "$bin/pen_bench"
 run soak "$bin/soak_bench" --lessons "${LESSONS:-100}"
+# The largest pile a teacher's problem makes: 400 sweets.
+run deal_t400 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$bin/deal_bench" --speeds 1 --problem 8,40,9,5
+run soak_t400 "$bin/soak_bench" --lessons "${LESSONS_T400:-20}" --problem 8,40,9,5
 run web env JOBS="$jobs" SPEEDS=1,10 scripts/web.sh --bench
 
 # Every closing block's lines: those after a `figures:` line up to the next
 # empty one.
-for name in startup deal frame pen soak web; do
+for name in startup deal frame pen soak deal_t400 soak_t400 web; do
   awk '/^figures:$/ { on = 1; next } /^$/ { on = 0 } on' "$out/$name.txt"
 done >"$out/figures.txt"
 
