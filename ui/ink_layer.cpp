@@ -170,20 +170,15 @@ void InkLayer::drawActions(const std::vector<const pen::InkAction*>& actions,
 
 pen::PixelRect InkLayer::segmentBox(const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to) const
 {
-    const int width = deviceWidth(action.widthPx);
-    const QPointF a = devicePoint(from, width);
-    const QPointF b = devicePoint(to, width);
-    const double grow = width / 2.0 + 2;
-    const QRect box = QRectF(QPointF(std::min(a.x(), b.x()) - grow, std::min(a.y(), b.y()) - grow),
-                             QPointF(std::max(a.x(), b.x()) + grow, std::max(a.y(), b.y()) + grow))
-                          .toAlignedRect();
-    return {box.x(), box.y(), box.width(), box.height()};
+    const view::IntRect box = view::inkSegment(device(), action.widthPx, from.x, from.y, to.x, to.y).box;
+    return {box.left, box.top, box.width, box.height};
 }
 
 void InkLayer::paintSegment(QPainter& painter, const pen::InkAction& action, pen::InkPoint from,
                             pen::InkPoint to) const
 {
-    const int width = deviceWidth(action.widthPx);
+    const view::InkSegmentGeometry g = view::inkSegment(device(), action.widthPx, from.x, from.y, to.x, to.y);
+    const int width = g.width;
     const bool erase = action.kind == pen::InkAction::Kind::Erase;
     const Qt::PenCapStyle cap = view::inkEndsRound(width) ? Qt::RoundCap : Qt::SquareCap;
     const QColor color = erase ? QColor(Qt::black) : toQColor(action.color);
@@ -191,7 +186,7 @@ void InkLayer::paintSegment(QPainter& painter, const pen::InkAction& action, pen
     painter.setCompositionMode(erase ? QPainter::CompositionMode_Clear
                                      : QPainter::CompositionMode_SourceOver);
     painter.setPen(QPen(color, width, Qt::SolidLine, cap, Qt::RoundJoin));
-    painter.drawLine(devicePoint(from, width), devicePoint(to, width));
+    painter.drawLine(QPointF(g.x1, g.y1), QPointF(g.x2, g.y2));
 }
 
 void InkLayer::tellUndoRedo()
@@ -204,20 +199,6 @@ void InkLayer::tellUndoRedo()
 view::DeviceMap InkLayer::device() const
 {
     return {view::Viewport(scale_, 0, 0), dpr_};
-}
-
-int InkLayer::deviceWidth(int widthPx) const
-{
-    return device().strokeWidth(widthPx);
-}
-
-// On the same device grid as the scene's lines: crisp at its exact width,
-// while antialiasing still smooths diagonals.
-QPointF InkLayer::devicePoint(pen::InkPoint p, int deviceWidth) const
-{
-    const view::DeviceMap d = device();
-    return {view::DeviceMap::strokeCentre(d.xToDevice(p.x), deviceWidth),
-            view::DeviceMap::strokeCentre(d.yToDevice(p.y), deviceWidth)};
 }
 
 }  // namespace ui

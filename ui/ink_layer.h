@@ -95,8 +95,6 @@ private:
     // Twips of the interior to device pixels of the image.
     view::DeviceMap device() const;
     void tellUndoRedo();
-    int deviceWidth(int widthPx) const;
-    QPointF devicePoint(pen::InkPoint p, int deviceWidth) const;
     QRect interiorRect() const { return {QPoint(0, 0), interior_}; }
 
     pen::InkSheet& sheet_;
