@@ -322,10 +322,12 @@ void InkHistory::captureRun(TileTable& tiles, std::size_t first, std::size_t las
     pixels_.read(run, buffer_.data());
     for (std::size_t i = first; i < last; ++i) {
         const PixelRect r = tileRect(i);
-        std::vector<std::uint32_t> raw(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
+        std::vector<std::uint32_t> raw(static_cast<std::size_t>(r.width) *
+                                       static_cast<std::size_t>(r.height));
         bool blank = true;
         for (int y = 0; y < r.height; ++y) {
-            const std::uint32_t* line = buffer_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(run.width) +
+            const std::uint32_t* line = buffer_.data() +
+                                        static_cast<std::size_t>(y) * static_cast<std::size_t>(run.width) +
                                         static_cast<std::size_t>(r.left - run.left);
             std::uint32_t* out = raw.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width);
             std::memcpy(out, line, static_cast<std::size_t>(r.width) * 4);
@@ -425,11 +427,16 @@ void InkHistory::restore(std::size_t level, const UndoArea& area)
                 any = true;
                 const PixelRect tile = tileRect(i);
                 const PixelRect part = intersect(tile, run);
-                source->pixelsInto(tilePixels.data(), static_cast<std::size_t>(tile.width) * static_cast<std::size_t>(tile.height));
+                source->pixelsInto(tilePixels.data(), static_cast<std::size_t>(tile.width) *
+                                                          static_cast<std::size_t>(tile.height));
                 for (int y = part.top; y < part.bottom(); ++y) {
-                    std::memcpy(buffer_.data() + static_cast<std::size_t>(y - run.top) * runWidth + static_cast<std::size_t>(part.left - run.left),
-                                tilePixels.data() + static_cast<std::size_t>(y - tile.top) * static_cast<std::size_t>(tile.width) + static_cast<std::size_t>(part.left - tile.left),
-                                static_cast<std::size_t>(part.width) * 4);
+                    std::memcpy(
+                        buffer_.data() + static_cast<std::size_t>(y - run.top) * runWidth +
+                            static_cast<std::size_t>(part.left - run.left),
+                        tilePixels.data() +
+                            static_cast<std::size_t>(y - tile.top) * static_cast<std::size_t>(tile.width) +
+                            static_cast<std::size_t>(part.left - tile.left),
+                        static_cast<std::size_t>(part.width) * 4);
                 }
             }
         }
@@ -441,6 +448,7 @@ void InkHistory::restore(std::size_t level, const UndoArea& area)
     if (!area.box.empty()) clip = {area.box};
     if (base != nullptr) inked_ = unite(inked_, intersect(base->inked, bounds));
     std::vector<const InkAction*> replay;
+    std::vector<PixelRect> replayBoxes;
     for (std::size_t i = from; i < level; ++i) {
         const InkAction& action = sheet_.action(i);
         if (action.kind == InkAction::Kind::Wipe) continue;
@@ -448,9 +456,54 @@ void InkHistory::restore(std::size_t level, const UndoArea& area)
         if (!meet(b, bounds)) continue;
         if (std::none_of(clip.begin(), clip.end(), [&b](const PixelRect& r) { return meet(r, b); })) continue;
         replay.push_back(&action);
+        replayBoxes.push_back(b);
         if (action.kind == InkAction::Kind::Stroke) inked_ = unite(inked_, intersect(b, bounds));
     }
-    if (!replay.empty()) pixels_.drawActions(replay, clip);
+    if (replay.empty()) return;
+    if (pixels_.clipsExactly()) {
+        pixels_.drawActions(replay, clip);
+    } else {
+        replayOver(replay, replayBoxes, area.tiles);
+    }
+}
+
+std::vector<PixelRect> InkHistory::tileRuns(const std::vector<bool>& tiles) const
+{
+    std::vector<PixelRect> runs;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (!tiles[i]) continue;
+        const PixelRect r = tileRect(i);
+        if (!runs.empty() && runs.back().top == r.top && runs.back().right() == r.left) {
+            runs.back().width += r.width;
+        } else {
+            runs.push_back(r);
+        }
+    }
+    return runs;
+}
+
+void InkHistory::replayOver(const std::vector<const InkAction*>& actions, const std::vector<PixelRect>& boxes,
+                            const std::vector<bool>& area)
+{
+    std::vector<bool> over(tileCount(), false);
+    for (const PixelRect& box : boxes) markTiles(over, box);
+    for (std::size_t i = 0; i < over.size(); ++i) over[i] = over[i] && !area[i];
+    const std::vector<PixelRect> runs = tileRuns(over);
+    std::size_t pixels = 0;
+    for (const PixelRect& r : runs)
+        pixels += static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
+    std::vector<std::uint32_t> kept(pixels);
+    std::size_t at = 0;
+    for (const PixelRect& r : runs) {
+        pixels_.read(r, kept.data() + at);
+        at += static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
+    }
+    pixels_.drawActions(actions, {});
+    at = 0;
+    for (const PixelRect& r : runs) {
+        pixels_.write(r, kept.data() + at);
+        at += static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
+    }
 }
 
 InkHistory::UndoArea InkHistory::undoArea(const InkAction& action) const
@@ -466,8 +519,8 @@ InkHistory::UndoArea InkHistory::undoArea(const InkAction& action) const
         bounds = unite(bounds, box);
     }
     // A compact action gives its box: a rectangular clip, no larger than
-    // needed, replays faster than a ragged one.
-    if (bounds.empty()) return {std::move(tiles), {}};
+    // needed, replays faster than a ragged one. Unclipped replays take whole tiles.
+    if (bounds.empty() || !pixels_.clipsExactly()) return {std::move(tiles), {}};
     const int columns = (bounds.right() - 1) / kInkTile - bounds.left / kInkTile + 1;
     const int rows = (bounds.bottom() - 1) / kInkTile - bounds.top / kInkTile + 1;
     const auto marked = std::count(tiles.begin(), tiles.end(), true);
@@ -489,7 +542,8 @@ void InkHistory::markTiles(std::vector<bool>& tiles, const PixelRect& box) const
 
 std::size_t InkHistory::tileCount() const
 {
-    return static_cast<std::size_t>(tileColumns()) * static_cast<std::size_t>((height_ + kInkTile - 1) / kInkTile);
+    return static_cast<std::size_t>(tileColumns()) *
+           static_cast<std::size_t>((height_ + kInkTile - 1) / kInkTile);
 }
 
 PixelRect InkHistory::tileRect(std::size_t index) const

@@ -71,10 +71,16 @@ public:
     virtual void drawSegment(const InkAction& action, InkPoint from, InkPoint to) = 0;
     // Draws every segment of each action, oldest first, clipped to the union
     // of `clip` (disjoint rectangles), unclipped when `clip` is empty.
-    virtual void drawActions(const std::vector<const InkAction*>& actions, const std::vector<PixelRect>& clip) = 0;
+    virtual void drawActions(const std::vector<const InkAction*>& actions,
+                             const std::vector<PixelRect>& clip) = 0;
     // The device pixels one segment of `action` may touch, antialiasing
     // included (it may reach past the raster's edges).
     virtual PixelRect segmentBox(const InkAction& action, InkPoint from, InkPoint to) const = 0;
+    // Whether drawActions() inside its clip gives exactly the pixels an
+    // unclipped drawing gives. When not, an undo replays unclipped and puts
+    // back the whole tiles it drew over outside the undone area (for a
+    // moment they take up to one raster of memory).
+    virtual bool clipsExactly() const { return true; }
 };
 
 // When snapshots are taken, and the memory they may take.
@@ -171,6 +177,12 @@ private:
     void touch(const PixelRect& box);
     void touchAll();
     void markTiles(std::vector<bool>& tiles, const PixelRect& box) const;
+    // Replays `actions` unclipped, then puts back the tiles their `boxes`
+    // meet that `area` leaves out.
+    void replayOver(const std::vector<const InkAction*>& actions, const std::vector<PixelRect>& boxes,
+                    const std::vector<bool>& area);
+    // Runs of marked tiles along each row of the grid, as rectangles.
+    std::vector<PixelRect> tileRuns(const std::vector<bool>& tiles) const;
     // Reads tiles [first, last) of one row of the grid, all to be captured.
     void captureRun(TileTable& tiles, std::size_t first, std::size_t last);
     void packSomeTiles();
@@ -185,8 +197,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     PixelRect inked_;
-    std::vector<PixelRect> boxes_;  // device box of each recorded action, by index
-    TileBytes tileBytes_;           // declared before every tile holder: tiles update it as they go
+    std::vector<PixelRect> boxes_;     // device box of each recorded action, by index
+    TileBytes tileBytes_;              // declared before every tile holder: tiles update it as they go
     std::vector<Snapshot> snapshots_;  // ascending levels, each still valid
     // The tiles of the last snapshot taken, which the raster still equals
     // wherever `touched_` is false (whether or not that snapshot is kept).

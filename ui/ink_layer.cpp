@@ -24,7 +24,8 @@ QRect toQRect(const pen::PixelRect& r)
 
 }  // namespace
 
-InkLayer::InkLayer(pen::InkSheet& sheet, SnapshotPolicy policy) : sheet_(sheet), history_(sheet, *this, policy)
+InkLayer::InkLayer(pen::InkSheet& sheet, SnapshotPolicy policy)
+    : sheet_(sheet), history_(sheet, *this, policy)
 {
     sheet_.setObserver(this);
 }

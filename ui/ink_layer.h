@@ -87,11 +87,13 @@ private:
     void drawSegment(const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to) override;
     void drawActions(const std::vector<const pen::InkAction*>& actions,
                      const std::vector<pen::PixelRect>& clip) override;
-    pen::PixelRect segmentBox(const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to) const override;
+    pen::PixelRect segmentBox(const pen::InkAction& action, pen::InkPoint from,
+                              pen::InkPoint to) const override;
 
     // Draws one segment of `action` with `painter`; the same call serves a
     // new segment and a replay, so both give equal pixels.
-    void paintSegment(QPainter& painter, const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to) const;
+    void paintSegment(QPainter& painter, const pen::InkAction& action, pen::InkPoint from,
+                      pen::InkPoint to) const;
     // Twips of the interior to device pixels of the image.
     view::DeviceMap device() const;
     void tellUndoRedo();

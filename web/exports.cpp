@@ -98,6 +98,16 @@ int ichiji_ink_keys(web::bridge::InkKey* out, int max)
     }
     return n;
 }
+double ichiji_ink_snapshot_bytes()
+{
+    return static_cast<double>(thePage().inkHistory().snapshotBytes());
+}
+
+double ichiji_ink_budget_bytes()
+{
+    return static_cast<double>(thePage().inkHistory().budgetBytes());
+}
+
 bool ichiji_eraser_ring(web::bridge::EraserRing* out)
 {
     const lesson::Lesson& l = thePage().lesson();

@@ -18,9 +18,9 @@ using pen::InkAction;
 using pen::InkPoint;
 using pen::PixelRect;
 
-// A raster in memory that draws a segment as every pixel within half its
-// width of the centre line (twips / 15 gives pixels), each stroke in its
-// colour, opaque; an erase clears.
+// A raster in memory that draws a segment over every pixel within half its
+// width of the centre line (twips / 15 gives pixels), each stroke blending
+// its colour in, opaque; an erase clears.
 class MemoryPixels final : public pen::InkPixels {
 public:
     void setSize(int w, int h)
@@ -44,12 +44,17 @@ public:
     {
         paint(action, from, to, {});
     }
-    void drawActions(const std::vector<const InkAction*>& actions, const std::vector<PixelRect>& clip) override
+    void drawActions(const std::vector<const InkAction*>& actions,
+                     const std::vector<PixelRect>& clip) override
     {
+        if (!exact) {
+            EXPECT_TRUE(clip.empty()) << "a store that clips inexactly is never asked to clip";
+        }
         ++replays;
         replayed += actions.size();
         for (const InkAction* a : actions)
-            for (std::size_t i = 1; i < a->points.size(); ++i) paint(*a, a->points[i - 1], a->points[i], clip);
+            for (std::size_t i = 1; i < a->points.size(); ++i)
+                paint(*a, a->points[i - 1], a->points[i], clip);
     }
     PixelRect segmentBox(const InkAction& action, InkPoint from, InkPoint to) const override
     {
@@ -60,15 +65,18 @@ public:
         const int bottom = static_cast<int>(std::ceil(std::max(from.y, to.y) / 15.0 + r));
         return {left, top, right - left, bottom - top};
     }
+    bool clipsExactly() const override { return exact; }
 
     std::uint32_t& at(int x, int y)
     {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
     }
 
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    bool exact = true;  // as a canvas, when false: the history must not clip
     int reads = 0;
     int replays = 0;
     std::size_t replayed = 0;
@@ -84,8 +92,13 @@ private:
                 if (!clip.empty() && std::none_of(clip.begin(), clip.end(),
                                                   [&p](const PixelRect& c) { return pen::meet(c, p); }))
                     continue;
-                const InkPoint centre{static_cast<scene::Twips>(x * 15 + 7), static_cast<scene::Twips>(y * 15 + 7)};
-                if (pen::segmentDistance(centre, centre, from, to) <= action.widthPx * 15 / 2.0) at(x, y) = value;
+                const InkPoint centre{static_cast<scene::Twips>(x * 15 + 7),
+                                      static_cast<scene::Twips>(y * 15 + 7)};
+                if (pen::segmentDistance(centre, centre, from, to) > action.widthPx * 15 / 2.0) continue;
+                // Half the colour over half of what was there, as a canvas
+                // shades an edge: drawing twice differs from drawing once.
+                std::uint32_t& old = at(x, y);
+                old = value == 0 ? 0 : 0xFF000000u | (((old >> 1) & 0x7F7F7Fu) + ((value >> 1) & 0x7F7F7Fu));
             }
         }
     }
@@ -93,9 +106,11 @@ private:
 
 // A sheet, its pixel store and its history, observed as a front end does.
 struct Board : pen::InkObserver {
-    explicit Board(pen::SnapshotPolicy policy, int w = 200, int h = 150) : history(sheet, pixels, policy)
+    explicit Board(pen::SnapshotPolicy policy, int w = 200, int h = 150, bool exact = true)
+        : history(sheet, pixels, policy)
     {
         sheet.setObserver(this);
+        pixels.exact = exact;
         pixels.setSize(w, h);
         history.resize(w, h);
     }
@@ -176,9 +191,16 @@ TEST(InkHistory, TakesSnapshotsFromItsFirstLevelEveryFewLevelsAndBeforeAWipe)
     const std::vector<TimingCase> cases = {
         {"a short sheet has none", {.from = 8, .every = 4, .budgetBytes = plenty}, 7, -1, {}},
         {"none until the first level", {.from = 8, .every = 4, .budgetBytes = plenty}, 8, -1, {}},
-        {"the first as the level's action starts", {.from = 8, .every = 4, .budgetBytes = plenty}, 9, -1, {8}},
+        {"the first as the level's action starts",
+         {.from = 8, .every = 4, .budgetBytes = plenty},
+         9,
+         -1,
+         {8}},
         {"then every few levels", {.from = 8, .every = 4, .budgetBytes = plenty}, 17, -1, {8, 12, 16}},
-        {"a first level off the step waits for it", {.from = 6, .every = 4, .budgetBytes = plenty}, 13, -1,
+        {"a first level off the step waits for it",
+         {.from = 6, .every = 4, .budgetBytes = plenty},
+         13,
+         -1,
          {8, 12}},
         {"a wipe keeps the raster it clears", {.from = 4, .every = 4, .budgetBytes = plenty}, 6, 6, {4, 6}},
         {"a wipe below the first level keeps none", {.from = 8, .every = 4, .budgetBytes = plenty}, 5, 5, {}},
@@ -196,7 +218,7 @@ TEST(InkHistory, TakesSnapshotsFromItsFirstLevelEveryFewLevelsAndBeforeAWipe)
 struct RestoreCase {
     const char* what;
     std::vector<std::pair<int, int>> undone;  // the last stroke, in pixels
-    std::vector<std::size_t> tiles;          // the tiles its undo brings back (7 columns)
+    std::vector<std::size_t> tiles;           // the tiles its undo brings back (7 columns)
 };
 
 TEST(InkHistory, AnUndoBringsBackOnlyTheTilesUnderTheUndoneSegments)
@@ -244,8 +266,12 @@ TEST(InkHistory, TheBudgetScalesWithTheRastersPixelsAndNeverFallsBelowThePolicys
 {
     const std::ptrdiff_t mib = std::ptrdiff_t{1} << 20;
     const std::vector<BudgetCase> cases = {
-        {200, 150, 6 * mib},   {1024, 687, 6 * mib},  {1920, 1080, 6 * mib},
-        {1921, 1080, 6 * mib + 6 * mib / 16}, {2560, 1440, 6 * mib / 16 * 29}, {3840, 2160, 24 * mib},
+        {200, 150, 6 * mib},
+        {1024, 687, 6 * mib},
+        {1920, 1080, 6 * mib},
+        {1921, 1080, 6 * mib + 6 * mib / 16},
+        {2560, 1440, 6 * mib / 16 * 29},
+        {3840, 2160, 24 * mib},
         {7680, 4320, 96 * mib},
     };
     for (const BudgetCase& c : cases) {
@@ -261,13 +287,15 @@ TEST(InkHistory, TheBudgetScalesWithTheRastersPixelsAndNeverFallsBelowThePolicys
 
 TEST(InkHistory, OverItsBudgetTheLowestSnapshotsGoAndEverythingStaysWithin)
 {
-    for (const std::ptrdiff_t budget : {std::ptrdiff_t{48} << 10, std::ptrdiff_t{16} << 10, std::ptrdiff_t{2} << 10}) {
+    for (const std::ptrdiff_t budget :
+         {std::ptrdiff_t{48} << 10, std::ptrdiff_t{16} << 10, std::ptrdiff_t{2} << 10}) {
         Board b({.from = 4, .every = 4, .budgetBytes = budget});
         std::mt19937 random(7);
         std::size_t most = 0;
         for (int i = 0; i < 120; ++i) {
             const int x = static_cast<int>(random() % 190), y = static_cast<int>(random() % 140);
-            b.stroke({{x, y}, {x + static_cast<int>(random() % 60) - 30, y + static_cast<int>(random() % 60) - 30}},
+            b.stroke({{x, y},
+                      {x + static_cast<int>(random() % 60) - 30, y + static_cast<int>(random() % 60) - 30}},
                      0x0000FF + static_cast<scene::Color>(i % 3) * 0x3300, 1 + i % 6);
             EXPECT_LE(b.history.snapshotBytes(), budget) << "stroke " << i << " budget " << budget;
             most = std::max(most, b.history.snapshotCount());
@@ -290,8 +318,11 @@ TEST(InkHistory, OverItsBudgetTheLowestSnapshotsGoAndEverythingStaysWithin)
 
 TEST(InkHistory, RandomUndoAndRedoGiveTheFullRedrawAtEveryStep)
 {
-    for (const int seed : {1, 2, 3}) {
-        Board b({.from = 6, .every = 3, .budgetBytes = std::ptrdiff_t{24} << 10}, 150 + 13 * seed, 100 + 7 * seed);
+    // Seeds 3 and 4 with a store whose clip is not exact: replayed unclipped,
+    // with what lies outside the undone tiles put back.
+    for (const int seed : {1, 2, 3, 4}) {
+        Board b({.from = 6, .every = 3, .budgetBytes = std::ptrdiff_t{24} << 10}, 150 + 13 * seed,
+                100 + 7 * seed, seed < 3);
         std::mt19937 random(static_cast<unsigned>(seed));
         const auto point = [&] {
             return std::pair<int, int>{static_cast<int>(random() % 170), static_cast<int>(random() % 125)};
@@ -323,7 +354,8 @@ TEST(InkHistory, RandomUndoAndRedoGiveTheFullRedrawAtEveryStep)
                 }
             }
             ASSERT_EQ(b.pixels.pixels, b.redrawn()) << "seed " << seed << " step " << step;
-            ASSERT_LE(b.history.snapshotBytes(), b.history.budgetBytes()) << "seed " << seed << " step " << step;
+            ASSERT_LE(b.history.snapshotBytes(), b.history.budgetBytes())
+                << "seed " << seed << " step " << step;
         }
     }
 }
