@@ -43,7 +43,8 @@ case "$mode" in
   --bench)
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
     node bench/web/wait_bench.js
-    node bench/web/deal_bench.js "$page" "${SPEEDS:-1,10}" ;;
+    node bench/web/deal_bench.js "$page" "${SPEEDS:-1,10}"
+    node bench/web/ink_bench.js "$page" ;;
   --test)
     ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
