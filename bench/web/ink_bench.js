@@ -63,8 +63,8 @@ function watchKeys(settledName) {
     };
     channel.port2.postMessage(0);
   }, true);
-  window.benchKeyTimes = times;
-  window.benchHandled = handled;
+  (/** @type {any} */ (window)).benchKeyTimes = times;
+  (/** @type {any} */ (window)).benchHandled = handled;
 }
 
 // Runs in the page: 10 000 strokes of three segments over the whole board,
@@ -112,12 +112,12 @@ function summary(times) {
 // Presses `key` `count` times, one at a time, each after the last one's
 // frame; returns their times.
 async function press(page, key, count) {
-  const before = await page.evaluate(() => window.benchKeyTimes.length);
+  const before = await page.evaluate(() => (/** @type {any} */ (window)).benchKeyTimes.length);
   for (let i = 0; i < count; ++i) {
     await page.keyboard.press(key);
-    await page.waitForFunction((n) => window.benchKeyTimes.length >= n, before + i + 1, { timeout: 60000 });
+    await page.waitForFunction((n) => (/** @type {any} */ (window)).benchKeyTimes.length >= n, before + i + 1, { timeout: 60000 });
   }
-  return page.evaluate((n) => window.benchKeyTimes.slice(n), before);
+  return page.evaluate((n) => (/** @type {any} */ (window)).benchKeyTimes.slice(n), before);
 }
 
 // The bare page in a new tab of the same browser: a canvas of `ink`'s size
@@ -179,14 +179,14 @@ async function atSize(size) {
       const bareTimes = async (p) => {
         for (let i = 0; i < STEPS; ++i) {
           await p.keyboard.press('Control+Z');
-          await p.waitForFunction((n) => window.benchKeyTimes.length >= n, i + 1, { timeout: 60000 });
+          await p.waitForFunction((n) => (/** @type {any} */ (window)).benchKeyTimes.length >= n, i + 1, { timeout: 60000 });
         }
-        return p.evaluate(() => window.benchKeyTimes.splice(0));
+        return p.evaluate(() => (/** @type {any} */ (window)).benchKeyTimes.splice(0));
       };
       const bare = await bareTimes(floor);
       const k = summary(await bareTimes(keyFloor));
       const u = summary(undo), r = summary(redo), b = summary(bare);
-      const h = summary(await page.evaluate(() => window.benchHandled.splice(0)));
+      const h = summary(await page.evaluate(() => (/** @type {any} */ (window)).benchHandled.splice(0)));
       console.log(`${name} CPU ${rate}x: the key to the core's step done (before the frame): ` +
         `${h.median.toFixed(1)} ms (worst ${h.worst.toFixed(1)})`);
       note(`${prefix}.ink.handled_ms.${name}`, h.median, 2);
