@@ -45,7 +45,7 @@ void putPixel(std::vector<std::uint8_t>& out, std::uint32_t p)
 }
 
 // Bytes per 1920 x 1080 device pixels is the policy's unit.
-constexpr std::ptrdiff_t kBudgetPixels = std::ptrdiff_t{1920} * 1080;
+constexpr std::int64_t kBudgetPixels = std::int64_t{1920} * 1080;
 
 }  // namespace
 
@@ -169,12 +169,14 @@ void InkHistory::resize(int width, int height)
 
 std::ptrdiff_t InkHistory::budgetBytes() const
 {
-    const std::ptrdiff_t pixels = std::ptrdiff_t{width_} * height_;
+    // In 64 bits: the products pass 2^31 on large rasters (ptrdiff_t has 32
+    // in WebAssembly).
+    const std::int64_t pixels = std::int64_t{width_} * height_;
     if (pixels <= kBudgetPixels) return policy_.budgetBytes;
     // Scaled in whole steps of 1/16 of the unit, so that rounding never takes
     // it below the exact share.
-    const std::ptrdiff_t sixteenths = (pixels * 16 + kBudgetPixels - 1) / kBudgetPixels;
-    return policy_.budgetBytes / 16 * sixteenths;
+    const std::int64_t sixteenths = (pixels * 16 + kBudgetPixels - 1) / kBudgetPixels;
+    return static_cast<std::ptrdiff_t>(policy_.budgetBytes / 16 * sixteenths);
 }
 
 std::ptrdiff_t InkHistory::snapshotBytes() const

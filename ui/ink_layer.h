@@ -2,16 +2,12 @@
 // A raster copy of the teacher's ink, kept at the device resolution of the
 // picture area so that a frame composes it in constant time. It follows the
 // ink sheet: a new segment is drawn into it alone; a redo draws its one
-// action; an undo copies the undone action's box from the latest snapshot at
-// or below the action it goes back to (or clears it) and replays, clipped to
-// that box, the actions since that meet it. Snapshots follow a
-// SnapshotPolicy: none while the sheet is short (replaying it all is cheap,
-// and a lesson's memory stays as it was), then one every few actions within
-// a memory budget, the newest kept. A wipe, and any change of scale, redraw
-// it from the sheet, so ink stays sharp and in place.
-//
-// The snapshots and what an undo brings back are the ink history's
-// (pen/ink_history.h); the layer is its pixel store, a QImage.
+// action; an undo brings back the undone action's tiles from a snapshot and
+// replays, clipped to them, the few actions since. When snapshots are taken,
+// their tiles, packing and budget, and what an undo brings back, are the ink
+// history's (pen/ink_history.h); this layer is its pixel store, a QImage.
+// Any change of scale redraws it from the sheet, so ink stays sharp and in
+// place.
 #pragma once
 
 #include <QImage>

@@ -281,7 +281,9 @@ TEST(InkHistory, TheBudgetScalesWithTheRastersPixelsAndNeverFallsBelowThePolicys
         pixels.setSize(c.width, c.height);
         history.resize(c.width, c.height);
         EXPECT_EQ(history.budgetBytes(), c.budget) << c.width << " x " << c.height;
-        EXPECT_GE(history.budgetBytes() * 1920 * 1080, (6 * mib) * c.width * c.height) << c.width;
+        EXPECT_GE(std::int64_t{history.budgetBytes()} * 1920 * 1080,
+                  std::int64_t{6 * mib} * c.width * c.height)
+            << c.width;
     }
 }
 
