@@ -87,8 +87,10 @@ std::string synopsis(const std::vector<std::string>& lines)
 
 std::string optionTag(const app::Option& option)
 {
-    return option.shortName.empty() ? std::string(option.longName)
-                                    : std::string(option.shortName) + ", " + std::string(option.longName);
+    const std::string value = option.valueName.empty() ? "" : " " + std::string(option.valueName);
+    return option.shortName.empty()
+               ? std::string(option.longName) + value
+               : std::string(option.shortName) + ", " + std::string(option.longName) + value;
 }
 
 TEST(ManualTest, EachPageListsTheOptionsAndKeysOfItsHelp)
