@@ -117,12 +117,17 @@ std::string_view inLanguage(Language language, std::string_view english, std::st
     return language == Language::Japanese ? japanese : english;
 }
 
+// Appended piece by piece: GCC 12 at -O3 takes a literal + std::string for
+// an overlapping copy (-Werror=restrict) and fails the release build.
 std::string optionLabel(const Option& option)
 {
-    const std::string value = option.valueName.empty() ? "" : " " + std::string(option.valueName);
-    return option.shortName.empty()
-               ? "    " + std::string(option.longName) + value
-               : std::string(option.shortName) + ", " + std::string(option.longName) + value;
+    std::string label = option.shortName.empty() ? std::string(4, ' ') : std::string(option.shortName) + ", ";
+    label += option.longName;
+    if (!option.valueName.empty()) {
+        label += ' ';
+        label += option.valueName;
+    }
+    return label;
 }
 
 Request refused(std::string message)

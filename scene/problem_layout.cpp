@@ -120,18 +120,20 @@ ProblemLayout problemLayout(const Problem& p)
     std::array<Twips, 5> top{};
     top[0] = kNumberLineStart;
     top[1] = top[0] + pitchT;
-    top[2] = top[1] + ga + gapT;
+    // With every child drawn there is no ellipsis: the groups close up.
+    top[2] = top[1] + (undrawn ? ga + gapT : pitchT);
     top[3] = top[2] + pitchT;
     top[4] = top[3] + pitchT;
-    // Bottom row: five groups of b, the right three ending at the right edge.
+    // Bottom row: five groups of b, the right three ending at the right edge
+    // (or, with every child drawn, following the left two).
     const Twips gb = groupWidth(p.b);
     const Twips pitchB = gb + kBottomGroupGap;
     std::array<Twips, 5> bottom{};
     bottom[0] = kNumberLineStart;
     bottom[1] = bottom[0] + pitchB;
-    bottom[4] = kRightEdge - gb;
-    bottom[3] = bottom[4] - pitchB;
-    bottom[2] = bottom[3] - pitchB;
+    bottom[2] = undrawn ? kRightEdge - gb - 2 * pitchB : bottom[1] + pitchB;
+    bottom[3] = bottom[2] + pitchB;
+    bottom[4] = bottom[3] + pitchB;
 
     for (int g = 0; g < 5; ++g) {
         for (int k = 0; k < p.a; ++k)
@@ -152,7 +154,7 @@ ProblemLayout problemLayout(const Problem& p)
     first.endTick = first.rightStart + 3.0 * pitchT;
     NumberLineScale& second = out.scales[static_cast<std::size_t>(Deal::FiveEach)];
     second.start = kNumberLineStart;
-    second.sweetStep = static_cast<double>(kRightEdge - bottom[2]) / (3.0 * p.b);
+    second.sweetStep = static_cast<double>(bottom[4] + gb - bottom[2]) / (3.0 * p.b);
     second.leftEnd = second.start + 2.0 * p.b * second.sweetStep;
     second.rightStart = undrawn ? bottom[2] : second.leftEnd;
     second.endTick = second.rightStart + 3.0 * p.b * second.sweetStep;

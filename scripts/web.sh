@@ -10,7 +10,8 @@
 #                             play a lesson and press every row of the table
 #                             of keys in Chromium, Firefox and WebKit, check
 #                             the page and the served edition,
-#                             touch, pen and the moving layer in Chromium,
+#                             touch, pen, the moving layer and the placements
+#                             at device pixel ratio 2 in Chromium,
 #                             the ink's undo and redo in each engine,
 #                             and compare screenshots with the desktop's (build-test)
 #   scripts/web.sh --bench    build it, then print its figures in headless Chromium
@@ -71,6 +72,7 @@ case "$mode" in
     node tests/web/page_test.js "$page" build-web/ichiji-web build-web/shots/page
     ICHIJI_ENGINE=chromium node tests/web/input_test.js "$page" build-web/shots/input
     ICHIJI_ENGINE=chromium node tests/web/layer_test.js "$page"
+    ICHIJI_ENGINE=chromium node tests/web/device_pixels_test.js "$page"
     # The ink's undo and redo against a full redraw, in each engine.
     for engine in chromium firefox webkit; do ICHIJI_ENGINE=$engine node tests/web/ink_test.js "$page"; done
     # Parity with the desktop, when its build and an X server are at hand.
