@@ -116,9 +116,12 @@ struct InkTile {
     InkTile(const InkTile&) = delete;
     InkTile& operator=(const InkTile&) = delete;
 
+    // Its pixels' bytes, and its own with the shared pointer's count and the
+    // allocator's headers, so that the budget holds what the heap holds.
     std::ptrdiff_t size() const
     {
-        return static_cast<std::ptrdiff_t>(settled && packedOk ? packed.size() : raw.size() * 4);
+        constexpr std::size_t kOwn = sizeof(InkTile) + 64;
+        return static_cast<std::ptrdiff_t>((settled && packedOk ? packed.size() : raw.size() * 4) + kOwn);
     }
     // Packs the pixels, unless packing would not make them smaller.
     void settle()
@@ -127,10 +130,11 @@ struct InkTile {
         bytes->waiting -= size();
         packed = packPixels(raw.data(), raw.size());
         packedOk = packed.size() < raw.size() * 4;
+        // Freed, not just emptied: `= {}` would keep the vector's room.
         if (packedOk) {
-            raw = {};
+            std::vector<std::uint32_t>().swap(raw);
         } else {
-            packed = {};
+            std::vector<std::uint8_t>().swap(packed);
         }
         settled = true;
         bytes->settled += size();
