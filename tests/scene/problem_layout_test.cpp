@@ -62,26 +62,20 @@ struct Named {
     Rect box;
 };
 
-// The boxes that must not meet: each group of dishes, the block of
-// markers, the figures, the ellipses, both number lines, the pen palette and
-// the pile.
-std::vector<Named> boxesOf(const scene::ProblemLayout& l)
+// Each group of dishes; each row of markers (its circles overlap at the
+// designed pitch, as in a group of dishes).
+void addRowBoxes(std::vector<Named>& out, const scene::ProblemLayout& l)
 {
     const Problem& p = l.problem;
     const scene::ObjectSizes& size = scene::objectSizes();
-    std::vector<Named> out;
     const std::span<const Point> dishes(l.dishes);
-    for (int g = 0; g < 5; ++g) {
+    const auto a = static_cast<std::size_t>(p.a);
+    const auto b = static_cast<std::size_t>(p.b);
+    for (std::size_t g = 0; g < 5; ++g) {
+        out.push_back({"top group " + std::to_string(g), around(dishes.subspan(g * a, a), size.dish)});
         out.push_back(
-            {"top group " + std::to_string(g),
-             around(dishes.subspan(static_cast<std::size_t>(g * p.a), static_cast<std::size_t>(p.a)),
-                    size.dish)});
-        out.push_back({"bottom group " + std::to_string(g),
-                       around(dishes.subspan(static_cast<std::size_t>(5 * p.a + g * p.b),
-                                             static_cast<std::size_t>(p.b)),
-                              size.dish)});
+            {"bottom group " + std::to_string(g), around(dishes.subspan(5 * a + g * b, b), size.dish)});
     }
-    // Each row of markers: its circles overlap at the designed pitch, as in a group of dishes.
     for (std::size_t first = 0; first < l.markers.size();) {
         std::size_t last = first;
         while (last + 1 < l.markers.size() && l.markers[last + 1].y == l.markers[first].y) ++last;
@@ -90,20 +84,29 @@ std::vector<Named> boxesOf(const scene::ProblemLayout& l)
              around(std::span<const Point>(l.markers).subspan(first, last - first + 1), size.marker)});
         first = last + 1;
     }
+}
+
+// The figures and the ellipses shown.
+void addFigureBoxes(std::vector<Named>& out, const scene::ProblemLayout& l)
+{
+    const scene::ObjectSizes& size = scene::objectSizes();
     for (std::size_t k = 0; k < l.figures.size(); ++k) {
         out.push_back({"figure " + std::to_string(k),
                        {l.figures[k].x, l.figures[k].y, size.figureWidth, size.figureHeight}});
     }
-    if (l.ellipsesShown) {
-        for (std::size_t k = 0; k < l.ellipses.size(); ++k) {
-            out.push_back(
-                {"ellipsis " + std::to_string(k),
-                 {l.ellipses[k].x, l.ellipses[k].y, size.ellipses[k].width, size.ellipses[k].height}});
-        }
+    if (!l.ellipsesShown) return;
+    for (std::size_t k = 0; k < l.ellipses.size(); ++k) {
+        out.push_back({"ellipsis " + std::to_string(k),
+                       {l.ellipses[k].x, l.ellipses[k].y, size.ellipses[k].width, size.ellipses[k].height}});
     }
+}
+
+// Both number lines, the first with its leftovers beyond the end tick.
+void addNumberLineBoxes(std::vector<Named>& out, const scene::ProblemLayout& l)
+{
     const scene::NumberLineScale& first = l.scales[0];
     const auto& startTick1 = entry("Line1", scene::kThreeEachParts.numberLine.startTick).props;
-    const auto leftoversEnd = static_cast<Twips>(first.endTick + p.r * first.leftoverStep);
+    const auto leftoversEnd = static_cast<Twips>(first.endTick + l.problem.r * first.leftoverStep);
     out.push_back({"first number line",
                    {startTick1.x1, startTick1.y1,
                     std::max(static_cast<Twips>(first.endTick), leftoversEnd) - startTick1.x1,
@@ -112,11 +115,17 @@ std::vector<Named> boxesOf(const scene::ProblemLayout& l)
     out.push_back({"second number line",
                    {startTick2.x1, startTick2.y1, static_cast<Twips>(l.scales[1].endTick) - startTick2.x1,
                     startTick2.y2 - startTick2.y1}});
+}
+
+// The pen palette, and the pile: the designed sweets' places and the drawn
+// ones' box, squeezed.
+void addPaletteAndPile(std::vector<Named>& out, const scene::ProblemLayout& l)
+{
+    const scene::ObjectSizes& size = scene::objectSizes();
     Rect palette = boxOf(entry("Shape3").props);
     for (std::int16_t k = 0; k < 12; ++k) palette = palette.united(boxOf(entry("Option1", k).props));
     palette = palette.united(boxOf(entry("Label4", 1).props)).united(boxOf(entry("Label4", 2).props));
     out.push_back({"palette", palette});
-    // The pile: the designed sweets' places and the drawn ones' box, squeezed.
     Twips right = scene::kPileLeftMax;
     Twips bottom = scene::kPileTopMax;
     for (std::int16_t i = 0; i < scene::kDesignedSweets; ++i) {
@@ -128,6 +137,16 @@ std::vector<Named> boxesOf(const scene::ProblemLayout& l)
     out.push_back({"pile",
                    {left, top, scene::squeezedPileLeft(right, left) + size.sweetWidth - left,
                     scene::squeezedPileTop(bottom, top) + size.sweetHeight - top}});
+}
+
+// The boxes that must not meet.
+std::vector<Named> boxesOf(const scene::ProblemLayout& l)
+{
+    std::vector<Named> out;
+    addRowBoxes(out, l);
+    addFigureBoxes(out, l);
+    addNumberLineBoxes(out, l);
+    addPaletteAndPile(out, l);
     return out;
 }
 
