@@ -53,8 +53,9 @@ case "$mode" in
     node bench/web/deal_bench.js "$page" "${SPEEDS:-1,10}"
     node bench/web/ink_bench.js "$page" ;;
   --test)
-    ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
+    # The browser benchmarks' smoke runs in ctest need the tests' packages.
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
+    ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
     # The page's JavaScript as the C++ is held: lint and types, no finding.
     scripts/check-js.sh build-web
     # The lesson and the controls in each engine, one result line per engine.
