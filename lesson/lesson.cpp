@@ -60,6 +60,7 @@ Lesson::Lesson(scene::Platform& platform) : platform_(platform)
 void Lesson::load()
 {
     flow::formLoad(scene, vars, platform_);
+    loaded_ = true;
 }
 
 }  // namespace lesson
