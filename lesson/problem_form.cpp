@@ -2,6 +2,7 @@
 #include "lesson/problem_form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace lesson {
@@ -83,6 +84,11 @@ std::span<const FormItem> formItems()
 {
     static const std::vector<FormItem> items = buildItems();
     return items;
+}
+
+int formBorderPixels(double scale)
+{
+    return std::max(1, static_cast<int>(std::lround(kFormBorderTwips / scene::kTwipsPerPixel * scale)));
 }
 
 std::string numberText(std::string_view typed)

@@ -68,6 +68,8 @@ std::span<const FormItem> formItems();
 inline constexpr scene::Color kFormPanelColor = 0x00E6FFFF;  // a pale cream
 inline constexpr scene::Color kFormBorderColor = 0x00FF0000;  // the lesson's blue
 inline constexpr scene::Twips kFormBorderTwips = 45;
+// That border in whole pixels at a window's scale (never thinner than one).
+int formBorderPixels(double scale);
 
 // The form takes its place in the tab order right after this control (スタート).
 inline constexpr std::string_view kFormTabAfter = "Command1";

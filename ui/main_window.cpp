@@ -18,6 +18,7 @@
 #include "ui/focus_guard.h"
 #include "ui/fonts.h"
 #include "ui/picture_area.h"
+#include "ui/problem_form_view.h"
 #include "ui/qt_color.h"
 #include "ui/scaled_style.h"
 #include "ui/scene_painter.h"
@@ -31,6 +32,7 @@ MainWindow::MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidge
     : QWidget(parent),
       lesson_(lesson),
       platform_(platform),
+      problemForm_(lesson),
       formPaintOrder_{&lesson.scene.label1, &lesson.scene.image1, &lesson.scene.label3}
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -76,6 +78,7 @@ void MainWindow::buildWidgets()
     for (scene::Object* o : s.allObjects()) {
         if (ControlBinding* binding = bindControl(*o, context)) addBinding(binding);
     }
+    formView_ = new ProblemFormView(problemForm_, *this, *style_, *focusGuard_);
     stackLeftToRight();
     followTabOrder();
 }
@@ -109,6 +112,12 @@ void MainWindow::followTabOrder()
         if (w == nullptr) continue;
         if (previous != nullptr) QWidget::setTabOrder(previous, w);
         previous = w;
+        // The problem form's widgets follow the control it comes after.
+        if (o->name() != lesson::kFormTabAfter) continue;
+        for (QWidget* part : formView_->tabChain()) {
+            QWidget::setTabOrder(previous, part);
+            previous = part;
+        }
     }
 }
 
@@ -178,6 +187,7 @@ void MainWindow::applyScale()
         const bool inside = binding->object().container() == scene::Container::Gamen;
         binding->place(inside ? picture_->interiorMap() : viewport_, scale, dpi);
     }
+    formView_->place(viewport_, scale, dpi);
     update();
 }
 
@@ -185,6 +195,7 @@ void MainWindow::syncAll()
 {
     setWindowTitle(QString::fromStdString(lesson_.scene.form1.caption()));
     for (ControlBinding* binding : bindings_) binding->sync();
+    formView_->sync();
     update();
     picture_->update();
 }
@@ -195,6 +206,8 @@ void MainWindow::objectChanged(const scene::Object& object, scene::Property what
         setWindowTitle(QString::fromStdString(object.caption()));
         return;
     }
+    // The form shows on the title screen only, whose picture leaves at スタート.
+    if (&object == &lesson_.scene.image1 && what == scene::Property::Visible) formView_->sync();
     if (ControlBinding* binding = bindingFor(object)) {
         binding->sync();
         return;
