@@ -28,7 +28,9 @@ constexpr std::string_view kRowEnds[2] = {"個余り、", "個たりない"};
 void addRow(std::vector<FormItem>& items, int row)
 {
     const scene::Twips top = kRowTops[row];
-    const auto box = [&](scene::Twips left, scene::Twips width) { return Rect{left, top, width, kRowHeight}; };
+    const auto box = [&](scene::Twips left, scene::Twips width) {
+        return Rect{left, top, width, kRowHeight};
+    };
     const auto number = [&](int field, scene::Twips left) {
         items.push_back({FormPart::Minus, field, "－", box(left, 720), kProblemFont, kBlack});
         items.push_back({FormPart::Field, field, "", box(left + 720, 960), kProblemFont, kBlack});
@@ -51,7 +53,8 @@ std::vector<FormItem> buildItems()
     items.push_back({FormPart::Reason, -1, "", {1440, 3480, 12480, 480}, kNoteFont, kRed});
     items.push_back({FormPart::Answer, -1, "", {1440, 4080, 12480, 480}, kNoteFont, kBlack});
     items.push_back({FormPart::AnswerButton, -1, "", {1440, 4800, 2400, 720}, kButtonFont, kBlack});
-    items.push_back({FormPart::DesignedButton, -1, "元の問題にもどす", {4080, 4800, 3120, 720}, kButtonFont, kBlack});
+    items.push_back(
+        {FormPart::DesignedButton, -1, "元の問題にもどす", {4080, 4800, 3120, 720}, kButtonFont, kBlack});
     items.push_back({FormPart::CloseButton, -1, "閉じる", {12240, 4800, 1680, 720}, kButtonFont, kBlack});
     return items;
 }

@@ -65,7 +65,7 @@ struct FormItem {
 std::span<const FormItem> formItems();
 
 // The panel's background and border colours, and its border's width in twips.
-inline constexpr scene::Color kFormPanelColor = 0x00E6FFFF;  // a pale cream
+inline constexpr scene::Color kFormPanelColor = 0x00E6FFFF;   // a pale cream
 inline constexpr scene::Color kFormBorderColor = 0x00FF0000;  // the lesson's blue
 inline constexpr scene::Twips kFormBorderTwips = 45;
 // That border in whole pixels at a window's scale (never thinner than one).

@@ -26,12 +26,18 @@ std::optional<ProblemFault> checkProblem(const Problem& p)
 std::string_view faultJapanese(ProblemFault f)
 {
     switch (f) {
-        case ProblemFault::Order: return "配る数は 1 から 9 で、後の数を大きくしてください";
-        case ProblemFault::NotWhole: return "子どもの人数が整数になりません";
-        case ProblemFault::FewChildren: return "子どもが 5 人より少なくなります";
-        case ProblemFault::Short: return "たりない数が大きすぎて描けません";
-        case ProblemFault::Over: return "余りが 40 個より多いと描けません";
-        case ProblemFault::Many: return "お菓子が 400 個より多いと描けません";
+        case ProblemFault::Order:
+            return "配る数は 1 から 9 で、後の数を大きくしてください";
+        case ProblemFault::NotWhole:
+            return "子どもの人数が整数になりません";
+        case ProblemFault::FewChildren:
+            return "子どもが 5 人より少なくなります";
+        case ProblemFault::Short:
+            return "たりない数が大きすぎて描けません";
+        case ProblemFault::Over:
+            return "余りが 40 個より多いと描けません";
+        case ProblemFault::Many:
+            return "お菓子が 400 個より多いと描けません";
     }
     return "";
 }

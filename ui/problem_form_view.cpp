@@ -120,7 +120,8 @@ void ProblemFormView::place(const view::Viewport& map, double scale, double dpi)
         const view::IntRect r = map.toWholePixels(part.item->box);
         part.widget->setGeometry(r.left, r.top, r.width, r.height);
         part.widget->setFont(fontFor(part.item->font, scale, dpi));
-        if (auto* panel = dynamic_cast<FormPanel*>(part.widget)) panel->setBorder(lesson::formBorderPixels(scale));
+        if (auto* panel = dynamic_cast<FormPanel*>(part.widget))
+            panel->setBorder(lesson::formBorderPixels(scale));
     }
 }
 

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The title screen's problem form without a toolkit: typed digits, the
 // steppers, the reason, the answer, the address and the problem スタート plays.
+#include "lesson/problem_form.h"
+
 #include <algorithm>
 #include <set>
 
-#include "lesson/problem_form.h"
-#include "scene/layout.h"
 #include "lesson_fixture.h"
+#include "scene/layout.h"
 
 namespace lessontest {
 namespace {
@@ -29,9 +30,9 @@ TEST(NumberTextTest, KeepsAsciiAndFullWidthDigitsOnly)
     const struct {
         std::string_view typed, kept;
     } cases[] = {
-        {"", ""},         {"7", "7"},     {"23", "23"},   {"１２", "12"}, {"4５6", "456"}, {"1234", "123"},
-        {"-5", "5"},      {" 8 ", "8"},   {"a1b", "1"},   {"１２３４", "123"}, {"二", ""},   {"0", "0"},
-        {"\xEF\xBC", ""}, {"３.５", "35"}, {"+20", "20"},
+        {"", ""},        {"7", "7"},  {"23", "23"},     {"１２", "12"},  {"4５6", "456"},
+        {"1234", "123"}, {"-5", "5"}, {" 8 ", "8"},     {"a1b", "1"},    {"１２３４", "123"},
+        {"二", ""},      {"0", "0"},  {"\xEF\xBC", ""}, {"３.５", "35"}, {"+20", "20"},
     };
     for (const auto& c : cases) EXPECT_EQ(lesson::numberText(c.typed), c.kept) << c.typed;
 }
@@ -44,7 +45,8 @@ TEST(FormItemsTest, OpenerFirstPanelSecondAndEveryPartInsideThePanelBelowTheTopB
     EXPECT_EQ(items[1].part, FormPart::Panel);
     const scene::Rect panel = items[1].box;
     const auto& catalogue = scene::layoutCatalogue();
-    const auto gamen = std::find_if(catalogue.begin(), catalogue.end(), [](const auto& e) { return e.name == "gamen"; });
+    const auto gamen =
+        std::find_if(catalogue.begin(), catalogue.end(), [](const auto& e) { return e.name == "gamen"; });
     ASSERT_NE(gamen, catalogue.end());
     // Never over the top bar, inside the picture area.
     EXPECT_GE(panel.top, gamen->props.top);
@@ -56,7 +58,8 @@ TEST(FormItemsTest, OpenerFirstPanelSecondAndEveryPartInsideThePanelBelowTheTopB
         EXPECT_TRUE(b.left >= panel.left && b.right() <= panel.right() && b.top >= panel.top &&
                     b.bottom() <= panel.bottom())
             << i;
-        for (std::size_t j = i + 1; j < items.size(); ++j) EXPECT_FALSE(b.intersects(items[j].box)) << i << " " << j;
+        for (std::size_t j = i + 1; j < items.size(); ++j)
+            EXPECT_FALSE(b.intersects(items[j].box)) << i << " " << j;
         if (items[i].part == FormPart::Field) fields.insert(items[i].field);
         // Fingers: every control of the form is 48 design pixels high.
         if (lesson::isFocusable(items[i].part)) {
@@ -123,9 +126,9 @@ TEST_F(ProblemFormTest, SteppersStayInEachFieldsRange)
         int delta;
         std::string_view to;
     } cases[] = {
-        {0, "3", 1, "4"}, {0, "9", 1, "9"},     {0, "1", -1, "1"}, {0, "", 1, "1"},  {0, "", -1, "1"},
-        {1, "0", -1, "0"}, {1, "20", -1, "19"}, {1, "", 1, "0"},   {1, "999", 1, "999"}, {2, "0", 1, "1"},
-        {3, "8", 1, "9"},  {0, "12", -1, "9"},
+        {0, "3", 1, "4"},     {0, "9", 1, "9"},  {0, "1", -1, "1"},   {0, "", 1, "1"},
+        {0, "", -1, "1"},     {1, "0", -1, "0"}, {1, "20", -1, "19"}, {1, "", 1, "0"},
+        {1, "999", 1, "999"}, {2, "0", 1, "1"},  {3, "8", 1, "9"},    {0, "12", -1, "9"},
     };
     for (const auto& c : cases) {
         form.setFieldText(c.field, c.from);

@@ -79,7 +79,8 @@ TEST_F(ProblemFormWindowTest, TheTitleScreenShowsOnlyTheOpenerUntilItIsPressed)
     // The panel's colour shows inside its border, over the title picture.
     const QImage img = shot();
     const QPoint inside = part(FormPart::Panel)->geometry().topLeft() + QPoint(10, 10);
-    EXPECT_TRUE(uitest::isColor(img.pixel(inside), 0xFF, 0xFF, 0xE6, 4)) << uitest::describe(img.pixel(inside));
+    EXPECT_TRUE(uitest::isColor(img.pixel(inside), 0xFF, 0xFF, 0xE6, 4))
+        << uitest::describe(img.pixel(inside));
     press(FormPart::CloseButton);
     EXPECT_FALSE(formShows());
 }
@@ -95,11 +96,8 @@ TEST_F(ProblemFormWindowTest, TypedNumbersAndTheirReasons)
         QString typed, shown;
         scene::Problem numbers;
     } cases[] = {
-        {3, "4", "4", {4, 23, 6, 4}},
-        {0, "7", "7", {7, 23, 6, 3}},
-        {1, "９", "9", {4, 9, 6, 3}},
-        {2, "8", "8", {4, 23, 8, 3}},
-        {1, "x41", "41", {4, 41, 6, 3}},
+        {3, "4", "4", {4, 23, 6, 4}}, {0, "7", "7", {7, 23, 6, 3}},    {1, "９", "9", {4, 9, 6, 3}},
+        {2, "8", "8", {4, 23, 8, 3}}, {1, "x41", "41", {4, 41, 6, 3}},
     };
     for (const auto& c : cases) {
         enter(4, 23, 6, 3);
