@@ -212,6 +212,53 @@ std::string_view ProblemForm::answerButtonCaption() const
     return answerShown_ ? "答えをかくす" : "答えを見る";
 }
 
+bool ProblemForm::shows(const FormItem& item) const
+{
+    return item.part == FormPart::Opener ? openerShown() : shown();
+}
+
+std::string ProblemForm::textOf(const FormItem& item) const
+{
+    switch (item.part) {
+        case FormPart::Field:
+            return fieldText(item.field);
+        case FormPart::Reason:
+            return reason();
+        case FormPart::Answer:
+            return answer();
+        case FormPart::AnswerButton:
+            return std::string(answerButtonCaption());
+        default:
+            return std::string(item.caption);
+    }
+}
+
+void ProblemForm::press(const FormItem& item)
+{
+    switch (item.part) {
+        case FormPart::Opener:
+            toggleOpen();
+            break;
+        case FormPart::Minus:
+            step(item.field, -1);
+            break;
+        case FormPart::Plus:
+            step(item.field, 1);
+            break;
+        case FormPart::AnswerButton:
+            toggleAnswer();
+            break;
+        case FormPart::DesignedButton:
+            restoreDesigned();
+            break;
+        case FormPart::CloseButton:
+            close();
+            break;
+        default:
+            break;
+    }
+}
+
 std::string ProblemForm::address() const
 {
     return std::string(kPrefix) + fields_[0] + "," + fields_[1] + "," + fields_[2] + "," + fields_[3];

@@ -122,6 +122,15 @@ public:
     std::string answer() const;
     std::string_view answerButtonCaption() const;
 
+    // What the front ends show of a part: whether it shows now, and its
+    // text (the fixed caption, or the number, reason, answer or caption the
+    // state gives it).
+    bool shows(const FormItem& item) const;
+    std::string textOf(const FormItem& item) const;
+    // The teacher pressed a button of the form (the opener, a stepper, the
+    // answer, designed-problem or close button); other parts do nothing.
+    void press(const FormItem& item);
+
     // The page's address fragment of the numbers: "problem=a,r,b,s".
     std::string address() const;
     // Takes the numbers of an address fragment ("problem=a,r,b,s", with or

@@ -85,30 +85,8 @@ QWidget* ProblemFormView::make(const lesson::FormItem& item, QWidget& window, QS
     auto* button = new QPushButton(qtext(item.caption), &window);
     button->setStyle(&style);
     focus_.guard(*button);
-    const FormPart part = item.part;
-    connect(button, &QPushButton::clicked, this, [this, part, field]() {
-        switch (part) {
-            case FormPart::Opener:
-                form_.toggleOpen();
-                break;
-            case FormPart::Minus:
-                form_.step(field, -1);
-                break;
-            case FormPart::Plus:
-                form_.step(field, 1);
-                break;
-            case FormPart::AnswerButton:
-                form_.toggleAnswer();
-                break;
-            case FormPart::DesignedButton:
-                form_.restoreDesigned();
-                break;
-            case FormPart::CloseButton:
-                form_.close();
-                break;
-            default:
-                break;
-        }
+    connect(button, &QPushButton::clicked, this, [this, &item]() {
+        form_.press(item);
         sync();
     });
     return button;
@@ -127,21 +105,17 @@ void ProblemFormView::place(const view::Viewport& map, double scale, double dpi)
 
 void ProblemFormView::sync()
 {
-    const bool shown = form_.shown();
     for (const Part& part : parts_) {
         const lesson::FormItem& item = *part.item;
-        const bool visible = item.part == FormPart::Opener ? form_.openerShown() : shown;
+        const bool visible = form_.shows(item);
         if (!visible) focus_.release(*part.widget);
-        if (item.part == FormPart::Field) {
-            auto* edit = static_cast<QLineEdit*>(part.widget);
-            const QString text = qtext(form_.fieldText(item.field));
+        const QString text = qtext(form_.textOf(item));
+        if (auto* edit = qobject_cast<QLineEdit*>(part.widget)) {
             if (edit->text() != text) edit->setText(text);
-        } else if (item.part == FormPart::Reason) {
-            static_cast<QLabel*>(part.widget)->setText(qtext(form_.reason()));
-        } else if (item.part == FormPart::Answer) {
-            static_cast<QLabel*>(part.widget)->setText(qtext(form_.answer()));
-        } else if (item.part == FormPart::AnswerButton) {
-            static_cast<QPushButton*>(part.widget)->setText(qtext(form_.answerButtonCaption()));
+        } else if (auto* label = qobject_cast<QLabel*>(part.widget)) {
+            label->setText(text);
+        } else if (auto* button = qobject_cast<QPushButton*>(part.widget)) {
+            button->setText(text);
         }
         part.widget->setVisible(visible);
     }
