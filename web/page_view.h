@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lesson/lesson.h"
+#include "lesson/problem_form.h"
 #include "scene/object.h"
 #include "view/device_map.h"
 #include "view/moving_picture.h"
@@ -31,6 +32,8 @@ public:
     [[noreturn]] void start();
 
     lesson::Lesson& lesson() { return lesson_; }
+    // The title screen's problem form, which the page's address may fill.
+    lesson::ProblemForm& problemForm() { return form_; }
     const view::Viewport& viewport() const { return viewport_; }
     double dpr() const { return dpr_; }
     // The picture area's border in window pixels, and its box.
@@ -75,6 +78,7 @@ private:
 
     WebPlatform platform_;
     lesson::Lesson lesson_;
+    lesson::ProblemForm form_{lesson_};
     std::vector<scene::Object*> objects_;
     std::unordered_map<const scene::Object*, int> ids_;
     // The window's scene objects, in the order they were made.
