@@ -60,7 +60,6 @@ Lesson::Lesson(scene::Platform& platform) : platform_(platform)
 void Lesson::load()
 {
     flow::formLoad(scene, vars, platform_);
-    loaded_ = true;
 }
 
 }  // namespace lesson

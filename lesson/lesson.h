@@ -7,7 +7,6 @@
 #include "pen/ink_sheet.h"
 #include "scene/form_variables.h"
 #include "scene/platform.h"
-#include "scene/problem.h"
 #include "scene/scene.h"
 
 namespace lesson {
@@ -27,22 +26,12 @@ public:
     void undoInk() { ink.undo(); }
     void redoInk() { ink.redo(); }
 
-    bool setProblem(const scene::Problem& p)
-    {
-        if (!scene.image1.visible() && loaded_) return false;
-        problem_ = p;
-        return true;
-    }
-    const scene::Problem& problem() const { return problem_; }
-
     scene::Scene scene;
     scene::FormVariables vars;
     pen::InkSheet ink;
 
 private:
     scene::Platform& platform_;
-    scene::Problem problem_ = scene::kDesignedProblem;
-    bool loaded_ = false;
 };
 
 }  // namespace lesson
