@@ -72,7 +72,11 @@ var PageProblemForm = (function () {
       var focusable = item.part !== Part.Panel && item.part !== Part.Text && item.part !== Part.Reason &&
         item.part !== Part.Answer;
       parts.push({ index: i, part: item.part, field: item.field, e: make(i, item, root), focusable: focusable });
-      if (focusable) parts[i].e.addEventListener('blur', function (ev) { ev.target.classList.remove('tabbed'); });
+      if (focusable) {
+        parts[i].e.addEventListener('blur', function (ev) {
+          /** @type {HTMLElement} */ (ev.target).classList.remove('tabbed');
+        });
+      }
     }
   }
 

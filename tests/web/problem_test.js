@@ -7,7 +7,7 @@
 const fs = require('fs');
 const path = require('path');
 const { openPage } = require('./browser');
-const { loadLayout, checks, settled, waitForEnabled } = require('./support');
+const { loadLayout, checks, settled } = require('./support');
 
 const [htmlFile, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
@@ -15,8 +15,6 @@ const layout = loadLayout(htmlFile);
 const { check, done } = checks('browser problem form');
 
 const SIZE = { width: 1024, height: 687 };
-const RED = 0xff0000;
-const WHITE = 0xffffff;
 
 // The index of the form's part `part` (a FormPart name) for `field`.
 function partIndex(page, part, field) {
@@ -37,38 +35,11 @@ const textOf = async (page, part, field) => page.evaluate((i) => PageBridge.prob
 const formShows = async (page) => page.isVisible(element(await partIndex(page, 'Panel')));
 const hash = (page) => page.evaluate(() => location.hash);
 
-// The dishes as the core holds them: fill colour and row (their centres' heights).
-function dishes(page) {
-  return page.evaluate(() => {
-    const out = [];
-    for (let id = 0; id < PageBridge.count(); ++id) {
-      if (!/^Shape1\(/.test(PageBridge.label(id)) || !PageBridge.visible(id)) continue;
-      out.push({ fill: PageBridge.colors(id).fill, y: PageBridge.circleGeometry(id).y });
-    }
-    return out;
-  });
-}
-function shownMarkers(page) {
-  return page.evaluate(() => {
-    let n = 0;
-    for (let id = 0; id < PageBridge.count(); ++id) n += /^Shape2\(/.test(PageBridge.label(id)) && PageBridge.visible(id) ? 1 : 0;
-    return n;
-  });
-}
 const clickControl = async (page, label) => {
   await page.mouse.click(...layout.centre(label));
   await settled(page);
 };
 const caption = (page, label) => page.evaluate((n) => document.querySelector(`[data-name="${n}"]`).textContent, label);
-
-async function setSpeed(page, text) {
-  const [l, t, , b] = layout.boxPx('Combo1');
-  await page.mouse.click(l + 5, Math.floor((t + b) / 2));
-  await settled(page);
-  await page.keyboard.press('Control+A');
-  await page.keyboard.type(text, { delay: 30 });
-  await settled(page);
-}
 
 // Addresses the lesson cannot draw open the form with the reason, and スタート
 // then plays the designed problem.
