@@ -61,7 +61,8 @@ struct FormItem {
 };
 
 // Every part, the opener first and the panel second, then the rest in
-// reading order, which is also their tab order.
+// reading order, which is also their tab order; they come after the
+// window's own controls in the tab order (after 速度 on the title screen).
 std::span<const FormItem> formItems();
 
 // The panel's background and border colours, and its border's width in twips.
@@ -70,9 +71,6 @@ inline constexpr scene::Color kFormBorderColor = 0x00FF0000;  // the lesson's bl
 inline constexpr scene::Twips kFormBorderTwips = 45;
 // That border in whole pixels at a window's scale (never thinner than one).
 int formBorderPixels(double scale);
-
-// The form takes its place in the tab order right after this control (スタート).
-inline constexpr std::string_view kFormTabAfter = "Command1";
 
 // Each field's stepper range; typed numbers may go beyond it (up to
 // kFieldDigits digits) and are then judged by the reason.

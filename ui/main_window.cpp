@@ -112,12 +112,11 @@ void MainWindow::followTabOrder()
         if (w == nullptr) continue;
         if (previous != nullptr) QWidget::setTabOrder(previous, w);
         previous = w;
-        // The problem form's widgets follow the control it comes after.
-        if (o->name() != lesson::kFormTabAfter) continue;
-        for (QWidget* part : formView_->tabChain()) {
-            QWidget::setTabOrder(previous, part);
-            previous = part;
-        }
+    }
+    // The problem form's widgets come last.
+    for (QWidget* part : formView_->tabChain()) {
+        if (previous != nullptr) QWidget::setTabOrder(previous, part);
+        previous = part;
     }
 }
 

@@ -181,18 +181,17 @@ var PageControls = (function () {
     }
   }
 
-  // Tab walks the layout's tab order over the shown, enabled controls, the
-  // problem form's parts after the control the core names.
+  // Tab walks the layout's tab order over the shown, enabled controls, then
+  // the problem form's parts that show.
   function tab(back) {
-    var after = B.problemTabAfter();
     var list = [];
     tabOrder.forEach(function (id) {
       if (els[id] && B.shown(id) && B.enabled(id)) {
         var e = els[id];
         list.push(e === gamenDiv ? e : bindings[kinds[id]].focusTarget(e));
       }
-      if (id === after) list = list.concat(PageProblemForm.focusables());
     });
+    list = list.concat(PageProblemForm.focusables());
     if (list.length === 0) return;
     var active = document.activeElement;
     var at = list.indexOf(active);

@@ -321,12 +321,4 @@ const char* ichiji_problem_address()
     address = thePage().problemForm().address();
     return address.c_str();
 }
-int ichiji_problem_tab_after()
-{
-    for (const scene::Object* o : thePage().lesson().scene.tabOrder()) {
-        if (o->name() == lesson::kFormTabAfter) return thePage().idOf(*o);
-    }
-    return -1;
-}
-
 }  // extern "C"

@@ -168,11 +168,11 @@ TEST_F(ProblemFormWindowTest, StartWithNumbersThatCannotBeDrawnPlaysTheDesignedP
     EXPECT_FALSE(formShows());
 }
 
-TEST_F(ProblemFormWindowTest, TabWalksTheFormAfterStartAndSpacePressesButEnterNever)
+TEST_F(ProblemFormWindowTest, TabWalksTheFormAfterTheSpeedBoxAndSpacePressesButEnterNever)
 {
     press(FormPart::Opener);
     window->setFocus();
-    widget(s.command1)->setFocus(Qt::TabFocusReason);
+    widget(s.combo1)->setFocus(Qt::TabFocusReason);
     std::vector<QWidget*> walked;
     for (std::size_t i = 0; i < window->problemFormView().tabChain().size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -180,7 +180,7 @@ TEST_F(ProblemFormWindowTest, TabWalksTheFormAfterStartAndSpacePressesButEnterNe
     }
     EXPECT_EQ(walked, window->problemFormView().tabChain());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), widget(s.command2)) << "then on as before";
+    EXPECT_EQ(QApplication::focusWidget(), widget(s.command1)) << "then round to スタート";
 
     QWidget* plus = part(FormPart::Plus, 0);
     plus->setFocus(Qt::TabFocusReason);

@@ -103,8 +103,10 @@ async function theFormByHandAndKeys() {
     check(await textOf(page, 'Reason') !== '' && await textOf(page, 'Answer') === '',
       'numbers that cannot be drawn show a reason and no answer');
 
-    // Tab: スタート, then the form's parts, then on; Enter presses nothing.
+    // Tab: スタート, 終了, 速度, then the form's parts; Enter presses nothing.
     await page.evaluate(() => /** @type {HTMLElement} */ (document.activeElement).blur());
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
     const opener = await partIndex(page, 'Opener');
@@ -112,7 +114,7 @@ async function theFormByHandAndKeys() {
       const a = /** @type {HTMLElement} */ (document.activeElement);
       return a && a.dataset.problemPart !== undefined ? Number(a.dataset.problemPart) : a && a.dataset.name;
     });
-    check(await at() === opener, `Tab after スタート reaches the opener (${await at()})`);
+    check(await at() === opener, `Tab after 速度 reaches the opener (${await at()})`);
     await page.keyboard.press('Tab');
     const minus = await partIndex(page, 'Minus', 0);
     check(await at() === minus, `then the first stepper (${await at()})`);
