@@ -23,7 +23,7 @@ constexpr Font kNoteFont{14.25f, true};
 // words, then a number between its steppers, twice.
 constexpr scene::Twips kRowTops[2] = {1560, 2520};
 constexpr scene::Twips kRowHeight = 720;
-constexpr std::string_view kRowEnds[2] = {"個余り、", "個たりない"};
+constexpr std::string_view kRowEnds[2] = {"個余り、", "個足りない"};
 
 void addRow(std::vector<FormItem>& items, int row)
 {
@@ -36,7 +36,7 @@ void addRow(std::vector<FormItem>& items, int row)
         items.push_back({FormPart::Field, field, "", box(left + 720, 960), kProblemFont, kBlack});
         items.push_back({FormPart::Plus, field, "＋", box(left + 1680, 720), kProblemFont, kBlack});
     };
-    items.push_back({FormPart::Text, -1, "1人", box(1440, 720), kProblemFont, kBlack});
+    items.push_back({FormPart::Text, -1, "１人", box(1440, 720), kProblemFont, kBlack});
     number(2 * row, 2280);
     items.push_back({FormPart::Text, -1, "個ずつ配ると", box(4800, 2520), kProblemFont, kBlack});
     number(2 * row + 1, 7440);

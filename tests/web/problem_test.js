@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The teacher's own problem in one of the system's browser engines
-// (ICHIJI_ENGINE): an address the lesson cannot draw opens the form with its reason;
+// (ICHIJI_ENGINE): a link with #problem=4,23,6,3 plays that lesson end to
+// end; an address the lesson cannot draw opens the form with its reason;
 // the form's steppers, typing, keys and the address it keeps, through a reload.
 // Usage: node problem_test.js <ichiji.html> <screenshot folder>
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const { openPage } = require('./browser');
-const { loadLayout, checks, settled } = require('./support');
+const { loadLayout, checks, settled, waitForEnabled } = require('./support');
 
 const [htmlFile, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
@@ -15,6 +16,8 @@ const layout = loadLayout(htmlFile);
 const { check, done } = checks('browser problem form');
 
 const SIZE = { width: 1024, height: 687 };
+const RED = 0xff0000;
+const WHITE = 0xffffff;
 
 // The index of the form's part `part` (a FormPart name) for `field`.
 function partIndex(page, part, field) {
@@ -35,11 +38,81 @@ const textOf = async (page, part, field) => page.evaluate((i) => PageBridge.prob
 const formShows = async (page) => page.isVisible(element(await partIndex(page, 'Panel')));
 const hash = (page) => page.evaluate(() => location.hash);
 
+// The dishes as the core holds them: fill colour and row (their centres' heights).
+function dishes(page) {
+  return page.evaluate(() => {
+    const out = [];
+    for (let id = 0; id < PageBridge.count(); ++id) {
+      if (!/^Shape1\(/.test(PageBridge.label(id)) || !PageBridge.visible(id)) continue;
+      out.push({ fill: PageBridge.colors(id).fill, y: PageBridge.circleGeometry(id).y });
+    }
+    return out;
+  });
+}
+function shownMarkers(page) {
+  return page.evaluate(() => {
+    let n = 0;
+    for (let id = 0; id < PageBridge.count(); ++id) n += /^Shape2\(/.test(PageBridge.label(id)) && PageBridge.visible(id) ? 1 : 0;
+    return n;
+  });
+}
 const clickControl = async (page, label) => {
   await page.mouse.click(...layout.centre(label));
   await settled(page);
 };
 const caption = (page, label) => page.evaluate((n) => document.querySelector(`[data-name="${n}"]`).textContent, label);
+
+async function setSpeed(page, text) {
+  const [l, t, , b] = layout.boxPx('Combo1');
+  await page.mouse.click(l + 5, Math.floor((t + b) / 2));
+  await settled(page);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(text, { delay: 30 });
+  await settled(page);
+}
+
+// 4 each leaves 23 over, 6 each is 3 short: 13 children, 75 sweets.
+async function playsTheLinkedProblem() {
+  const { browser, page } = await openPage(`${htmlFile}#problem=4,23,6,3`, SIZE);
+  try {
+    check(!(await formShows(page)), 'a drawable problem in the address leaves the form closed');
+    check(await hash(page) === '#problem=4,23,6,3', `the address keeps the problem: ${await hash(page)}`);
+    await page.screenshot({ path: path.join(shots, 'linked-title.png') });
+    await clickControl(page, 'Command1');
+    check(await caption(page, 'Command3') === '４個ずつ', `the first deal reads ${await caption(page, 'Command3')}`);
+    check(await caption(page, 'Command4') === '６個ずつ', `the second deal reads ${await caption(page, 'Command4')}`);
+    await setSpeed(page, '0.1');
+    await clickControl(page, 'Command3');
+    await waitForEnabled(page, 'Command6', true, 60000);
+    await clickControl(page, 'Command6');
+    await waitForEnabled(page, 'Command1', true, 60000);
+    await settled(page);
+    const first = await dishes(page);
+    const red = first.filter((d) => d.fill === RED);
+    const topY = Math.min(...first.map((d) => d.y));
+    check(red.length === 20 && red.every((d) => d.y === topY), `after 次, ${red.length} dishes filled, all in the top row`);
+    const markers = await shownMarkers(page);
+    check(markers === 23, `after 次, ${markers} leftover markers`);
+    await page.screenshot({ path: path.join(shots, 'linked-first-deal.png') });
+
+    await clickControl(page, 'Command1');
+    await clickControl(page, 'Command4');
+    await waitForEnabled(page, 'Command1', true, 60000);
+    await settled(page);
+    const second = await dishes(page);
+    const bottomY = Math.max(...second.map((d) => d.y));
+    const bottom = second.filter((d) => d.y === bottomY);
+    const filled = bottom.filter((d) => d.fill === RED).length;
+    const empty = bottom.filter((d) => d.fill === WHITE).length;
+    check(filled === 27 && empty === 3, `after ６個ずつ, ${filled} dishes filled and ${empty} empty in the bottom row`);
+    check(!(await formShows(page)) && !(await page.isVisible(element(await partIndex(page, 'Opener')))),
+      'neither the form nor its opener shows during the lesson');
+    await page.screenshot({ path: path.join(shots, 'linked-second-deal.png') });
+    check((await page.errors()).length === 0, `page faults: ${(await page.errors()).join('; ')}`);
+  } finally {
+    await browser.close();
+  }
+}
 
 // Addresses the lesson cannot draw open the form with the reason, and スタート
 // then plays the designed problem.
@@ -162,6 +235,7 @@ async function theFormByHandAndKeys() {
 }
 
 async function main() {
+  await playsTheLinkedProblem();
   await refusedAddresses();
   await theFormByHandAndKeys();
   done(process.env.ICHIJI_ENGINE || 'chromium');
