@@ -189,6 +189,8 @@ TEST_F(ProblemFormTest, StartHidesTheFormAndItsOpenerForGood)
 {
     form.toggleOpen();
     enter(4, 23, 6, 3);
+    // スタート lays out the pile of 75 from more random places.
+    for (int k = 0; k < 2 * 75; ++k) platform.randoms.push_back(static_cast<float>(k % 7) / 7.0f);
     ASSERT_TRUE(click(s.command1));
     EXPECT_FALSE(form.shown());
     EXPECT_FALSE(form.openerShown());
