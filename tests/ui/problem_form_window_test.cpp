@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
+#include <set>
 
 #include "ui/problem_form_view.h"
 #include "window_fixture.h"
@@ -110,6 +111,28 @@ TEST_F(ProblemFormWindowTest, TypedNumbersAndTheirReasons)
     }
     type(2, "");
     EXPECT_FALSE(labelText(FormPart::Reason).isEmpty()) << "an empty field has its reason";
+}
+
+TEST_F(ProblemFormWindowTest, EveryReasonFitsBesideTheNumbers)
+{
+    press(FormPart::Opener);
+    const scene::Problem refused[] = {
+        {0, 20, 5, 8}, {5, 20, 3, 8}, {4, 23, 6, 4},  {3, 1, 5, 1},
+        {1, 8, 9, 32}, {1, 41, 2, 0}, {8, 40, 9, 10},
+    };
+    std::set<QString> reasons;
+    for (const scene::Problem& p : refused) {
+        ASSERT_TRUE(scene::checkProblem(p).has_value());
+        enter(p.a, p.r, p.b, p.s);
+        auto* reason = qobject_cast<QLabel*>(part(FormPart::Reason));
+        ASSERT_FALSE(reason->text().isEmpty()) << p.a << "," << p.r << "," << p.b << "," << p.s;
+        EXPECT_LE(reason->sizeHint().width(), reason->width()) << reason->text().toStdString();
+        reasons.insert(reason->text());
+    }
+    type(0, "");
+    auto* reason = qobject_cast<QLabel*>(part(FormPart::Reason));
+    EXPECT_LE(reason->sizeHint().width(), reason->width()) << reason->text().toStdString();
+    EXPECT_EQ(reasons.size(), std::size(refused)) << "each fault its own reason";
 }
 
 TEST_F(ProblemFormWindowTest, SteppersTheAnswerAndTheDesignedProblemButton)
