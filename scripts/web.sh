@@ -10,7 +10,8 @@
 #                             play a lesson, the teacher's own problem and
 #                             every row of the table of keys in Chromium,
 #                             Firefox and WebKit, check the page and the served edition,
-#                             touch, pen and the moving layer in Chromium,
+#                             touch, pen, the moving layer and the placements
+#                             at device pixel ratio 2 in Chromium,
 #                             and compare screenshots with the desktop's (build-test)
 #   scripts/web.sh --bench    build it, then print its figures in headless Chromium
 # ICHIJI_WEB_BUILD names another folder than build-web for a plain build.
@@ -70,6 +71,7 @@ case "$mode" in
     node tests/web/page_test.js "$page" build-web/ichiji-web build-web/shots/page
     ICHIJI_ENGINE=chromium node tests/web/input_test.js "$page" build-web/shots/input
     ICHIJI_ENGINE=chromium node tests/web/layer_test.js "$page"
+    ICHIJI_ENGINE=chromium node tests/web/device_pixels_test.js "$page"
     # Parity with the desktop, when its build and an X server are at hand.
     desktop=build-test/app/ichiji
     if [ -x "$desktop" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
