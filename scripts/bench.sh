@@ -65,7 +65,8 @@ echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "required figures:"
 for name in web.gpu_s_per_s.3840x2160 web.renderer_s_per_s.3840x2160 web.ratio.3840x2160 \
   web.renderer_s_per_s.1024x687 desktop.x.cpu_over_floor desktop.rss_mib.10000_strokes \
-  desktop.undo_ms.10000_strokes; do
+  desktop.undo_ms.10000_strokes web.ink.undo_ms.1920x1080 web.throttle6.ink.undo_ms.1920x1080 \
+  desktop.ink_snapshot_mib.3840x2160; do
   grep -m1 "^$name = " "$out/figures.txt" || { echo "$name: MISSING"; status=1; }
 done
 echo "the table: $out/table.md, from $out/figures.txt"
