@@ -135,10 +135,10 @@ function frameRows() {
   const rows = [];
   const frames = [['frame', '1024x687', 'one animation frame (move a sweet, repaint what changed), 1024 × 687', 1, '< 1 ms'],
     ['frame', '3840x2160', 'one animation frame, 3840 × 2160', 2, '< 2 ms'],
-    ['full_repaint', '1024x687', 'full repaint of the picture area, 1024 × 687', 1.5, '≤ 1.5 ms'],
-    ['full_repaint', '3840x2160', 'full repaint, 3840 × 2160', 5, '≤ 5 ms'],
-    ['full_repaint_gliding', '1024x687', 'full repaint while a sweet glides, 1024 × 687', 1.5, '≤ 1.5 ms'],
-    ['full_repaint_gliding', '3840x2160', 'full repaint while a sweet glides, 3840 × 2160', 5, '≤ 5 ms']];
+    ['repaint', '1024x687', 'full repaint of the picture area, 1024 × 687', 1.5, '≤ 1.5 ms'],
+    ['repaint', '3840x2160', 'full repaint, 3840 × 2160', 5, '≤ 5 ms'],
+    ['repaint_gliding', '1024x687', 'full repaint while a sweet glides, 1024 × 687', 1.5, '≤ 1.5 ms'],
+    ['repaint_gliding', '3840x2160', 'full repaint while a sweet glides, 3840 × 2160', 5, '≤ 5 ms']];
   for (const [kind, size, label, limit, goal] of frames) {
     const floor = kind === 'frame' ? `a bare widget's frame: ${both(`bare_frame_ms.${size}`, 3, ' ms')}` : '';
     rows.push(row(`${label}, offscreen / Xvfb`, both(`${kind}_ms.${size}`, 3, ' ms'), floor, goal,
