@@ -14,4 +14,5 @@ interface Window {
   benchLog: any;
   benchClose: () => void;
   firstLate: number[];
+  bareShown: number;
 }
