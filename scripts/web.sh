@@ -11,7 +11,8 @@
 #                             WebKit, check the page and the served edition,
 #                             touch, pen and the moving layer in Chromium,
 #                             and compare screenshots with the desktop's (build-test)
-#   scripts/web.sh --bench    build it, then print its figures in headless Chromium
+#   scripts/web.sh --bench    build it, then print its figures in headless Chromium,
+#                             also with its processor throttled 4x and 6x
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,7 +43,8 @@ case "$mode" in
   --bench)
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
     node bench/web/wait_bench.js
-    node bench/web/deal_bench.js "$page" "${SPEEDS:-1,10}" ;;
+    node bench/web/deal_bench.js "$page" "${SPEEDS:-1,10}"
+    node bench/web/throttle_bench.js "$page" build-web/ichiji-web ;;
   --test)
     ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)

@@ -347,18 +347,20 @@ var PagePainter = (function () {
     }
     if (!c) {
       var offscreen = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h) : null;
-      var x = /** @type {CanvasRenderingContext2D | null} */ (offscreen && offscreen.getContext('2d'));
-      var target = x ? offscreen : document.createElement('canvas');
+      var bitmapCtx = offscreen && offscreen.getContext('2d');
+      var canvas = null;
+      /** @type {CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D | null} */
+      var x = bitmapCtx || null;
       if (!x) {
-        offscreen = null;
-        target.width = w;
-        target.height = h;
-        x = /** @type {CanvasRenderingContext2D} */ (target.getContext('2d'));
+        canvas = document.createElement('canvas');
+        canvas.width = w;
+        canvas.height = h;
+        x = canvas.getContext('2d');
       }
       x.fillStyle = '#ffffff';
       x.fillRect(0, 0, w, h);
       x.drawImage(image, 0, 0, w, h);
-      c = artCache[key] = offscreen ? offscreen.transferToImageBitmap() : target;
+      c = artCache[key] = bitmapCtx ? offscreen.transferToImageBitmap() : canvas;
     }
     return c;
   }
