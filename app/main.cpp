@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     const app::Request request = app::parseArguments(args, language);
     switch (request.action) {
         case app::Action::Help:
-            std::fputs(app::helpText(language).c_str(), stdout);
+            std::fputs(app::helpText(language, app::environmentTakesUtf8()).c_str(), stdout);
             return app::kExitOk;
         case app::Action::Version:
             std::fputs(app::versionText().c_str(), stdout);
@@ -40,6 +40,8 @@ int main(int argc, char** argv)
 
     ui::QtPlatform platform;
     lesson::Lesson lesson(platform);
+    // Checked by parseArguments(), so the lesson takes it.
+    if (request.problem) lesson.setProblem(*request.problem);
     ui::MainWindow window(lesson, platform);
     lesson.load();
     window.syncAll();

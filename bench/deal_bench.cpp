@@ -13,8 +13,10 @@
 // run in one window in the lesson's own order: Start, three-each, Re-deal,
 // five-each, Re-deal, ... once per speed text.
 //
-//   deal_bench [--speeds 1,10] [--deals three,five] [--size 3840x2160]
+//   deal_bench [--speeds 1,10] [--deals three,five] [--problem a,r,b,s] [--size WxH]
 //
+// --problem deals another problem (8,40,9,5 is the largest pile, 400
+// sweets); its figures' names end with its tag (bench::problemTag).
 // --size resizes the window first (the X server's screen must hold it); the
 // floor's box is then a sweet's size at the window's scale, and every figure
 // name ends in the size (desktop.x.cpu_over_floor.3840x2160).
@@ -316,11 +318,13 @@ std::vector<std::string> splitList(const std::string& s)
 struct Options {
     std::vector<std::string> speeds{"1", "10"};
     std::vector<std::string> deals{"three", "five"};
+    scene::Problem problem = scene::kDesignedProblem;
     QSize size;  // empty: the window as it opens
-    // What every figure name ends with: "" or ".3840x2160".
+    // What every figure name ends with: the problem's tag, then "" or ".3840x2160".
     std::string suffix() const
     {
-        return size.isEmpty() ? "" : bench::format(".%dx%d", size.width(), size.height());
+        return bench::problemTag(problem) +
+               (size.isEmpty() ? "" : bench::format(".%dx%d", size.width(), size.height()));
     }
 };
 
@@ -336,7 +340,11 @@ std::optional<Options> parseOptions(int argc, char** argv)
             o.speeds = splitList(argv[++i]);
         else if (a == "--deals" && i + 1 < argc)
             o.deals = splitList(argv[++i]);
-        else if (a == "--size" && i + 1 < argc) {
+        else if (a == "--problem" && i + 1 < argc) {
+            const std::optional<scene::Problem> p = bench::problemArgument(argv[++i]);
+            good = p.has_value();
+            if (p) o.problem = *p;
+        } else if (a == "--size" && i + 1 < argc) {
             int w = 0, h = 0;
             good = std::sscanf(argv[++i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
             o.size = QSize(w, h);
@@ -349,7 +357,11 @@ std::optional<Options> parseOptions(int argc, char** argv)
             good = false;
         }
     }
-    if (!good) std::fprintf(stderr, "usage: %s [--speeds 1,10] [--deals three,five] [--size WxH]\n", argv[0]);
+    if (!good) {
+        std::fprintf(stderr,
+                     "usage: %s [--speeds 1,10] [--deals three,five] [--problem a,r,b,s] [--size WxH]\n",
+                     argv[0]);
+    }
     return good ? std::optional<Options>(o) : std::nullopt;
 }
 
@@ -535,6 +547,7 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     Bench b;
+    b.lesson.setProblem(options->problem);
     if (!options->size.isEmpty() && !b.resizeTo(options->size)) {
         std::fprintf(stderr, "the window could not take the size %dx%d\n", options->size.width(),
                      options->size.height());
@@ -547,7 +560,9 @@ int main(int argc, char** argv)
     const Lateness kernelLate = kernelWakeLatencyMs();
     const bool onX = b.server >= 0;
 
-    bench::Table t("Whole deals on the real window and clock (platform " +
+    bench::Table t("Whole deals of " + scene::formatProblem(options->problem) + " (" +
+                   std::to_string(b.lesson.scene.parts().sweets) +
+                   " sweets) on the real window and clock (platform " +
                    QGuiApplication::platformName().toStdString() + ", load average " + loadBefore.text() +
                    " at the start, " + loadAfter.text() + " at the end)");
     addDealRows(t, run.results, onX);

@@ -7,16 +7,23 @@
 #                             http://127.0.0.1:8080/ (PORT=...)
 #   scripts/web.sh --test     build it with the logic tests for wasm, run those
 #                             in node, lint and type-check the JavaScript (check-js.sh),
-#                             play a lesson in Chromium, Firefox and
-#                             WebKit, check the page and the served edition,
-#                             touch, pen and the moving layer in Chromium,
+#                             play a lesson and press every row of the table
+#                             of keys in Chromium, Firefox and WebKit, check
+#                             the page and the served edition,
+#                             touch, pen, the moving layer and the placements
+#                             at device pixel ratio 2 in Chromium,
 #                             and compare screenshots with the desktop's (build-test)
 #   scripts/web.sh --bench    build it, then print its figures in headless Chromium,
 #                             also with its processor throttled 4x and 6x
+# ICHIJI_WEB_BUILD names another folder than build-web for a plain build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-build}
+web=${ICHIJI_WEB_BUILD:-build-web}
+if [ "$web" != build-web ] && [ "$mode" != build ]; then
+  echo "web.sh: ICHIJI_WEB_BUILD is for a plain build only" >&2; exit 2
+fi
 scripts/setup.sh web
 
 # Debian's emscripten finds its JavaScript parser here under any node.
@@ -24,16 +31,16 @@ export NODE_PATH=/usr/share/nodejs
 toolchain=$(dirname "$(readlink -f "$(command -v emcc)")")/cmake/Modules/Platform/Emscripten.cmake
 testing=OFF
 [ "$mode" = "--test" ] && testing=ON
-cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+cmake -S . -B "$web" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DICHIJI_WERROR=ON -DBUILD_TESTING=$testing >/dev/null
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ "$testing" = ON ]; then
-  cmake --build build-web -j "$jobs"
+  cmake --build "$web" -j "$jobs"
 else
-  cmake --build build-web -j "$jobs" --target ichiji_web
+  cmake --build "$web" -j "$jobs" --target ichiji_web
 fi
-page=build-web/ichiji.html
+page=$web/ichiji.html
 echo "$page: $(stat -c %s "$page") bytes, $(gzip -9c "$page" | wc -c) gzipped"
 
 case "$mode" in
@@ -54,7 +61,8 @@ case "$mode" in
     failed=0
     for engine in chromium firefox webkit; do
       if ICHIJI_ENGINE=$engine node tests/web/lesson_test.js "$page" "build-web/shots/$engine" &&
-         ICHIJI_ENGINE=$engine node tests/web/controls_test.js "$page"; then
+         ICHIJI_ENGINE=$engine node tests/web/controls_test.js "$page" &&
+         ICHIJI_ENGINE=$engine node tests/web/keys_test.js "$page"; then
         echo "engine $engine: passed"
       else
         echo "engine $engine: FAILED"; failed=1
@@ -64,6 +72,7 @@ case "$mode" in
     node tests/web/page_test.js "$page" build-web/ichiji-web build-web/shots/page
     ICHIJI_ENGINE=chromium node tests/web/input_test.js "$page" build-web/shots/input
     ICHIJI_ENGINE=chromium node tests/web/layer_test.js "$page"
+    ICHIJI_ENGINE=chromium node tests/web/device_pixels_test.js "$page"
     # Parity with the desktop, when its build and an X server are at hand.
     desktop=build-test/app/ichiji
     if [ -x "$desktop" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then

@@ -18,6 +18,15 @@ public:
     const Viewport& map() const { return map_; }
     double ratio() const { return ratio_; }
 
+    // The same mapping with device pixels as its logical pixels (ratio 1): a
+    // placement worked out with it comes out in device pixels, each value
+    // the ratio times the one this map gives, so that a surface painted in
+    // device pixels converts in this one place.
+    DeviceMap inDevicePixels() const
+    {
+        return {Viewport(map_.scale() * ratio_, map_.originX() * ratio_, map_.originY() * ratio_), 1.0};
+    }
+
     // Whole device pixels of a stroke or border `designPixels` wide, at least one.
     int strokeWidth(double designPixels) const;
 

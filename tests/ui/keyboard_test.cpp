@@ -14,13 +14,16 @@
 #include <QSpontaneKeyEvent>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "deal/pacing.h"
 #include "ui/fonts.h"
+#include "ui/key_table.h"
 #include "ui/speed_box.h"
+#include "view/keys.h"
 #include "window_fixture.h"
 
 namespace {
@@ -306,6 +309,90 @@ TEST_F(KeyboardTest, StepKeysStartFromTheEntryTheTextNames)
     }
 }
 
+// The next control after `from` in the layout's tab order that Tab can reach now.
+QWidget* nextTabStop(const std::vector<QWidget*>& stops, QWidget* from, bool forward)
+{
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    if (at == stops.end()) return nullptr;
+    const auto index = static_cast<std::size_t>(at - stops.begin());
+    return stops[(index + (forward ? 1 : stops.size() - 1)) % stops.size()];
+}
+
+// Every row of the key table does its command in the window: a key added to
+// the table and not bound here fails this test.
+TEST_F(KeyboardTest, EveryRowOfTheKeyTableDoesItsCommand)
+{
+    click(s.command1);
+    std::vector<QWidget*> stops;
+    for (const scene::Object* o : s.tabOrder()) {
+        QWidget* w = window->widgetFor(*o);
+        if (w != nullptr && w->isVisible() && w->isEnabled()) stops.push_back(w);
+    }
+    ASSERT_GE(stops.size(), 3u);
+    const auto press = [this](const view::KeyBinding& row) {
+        const QKeyCombination keys = ui::qtKeys(row);
+        QTest::keyClick(keyTarget(), keys.key(), keys.keyboardModifiers());
+        settle();
+    };
+    const auto stroke = [this] {
+        lesson.ink.drawSegment({1000, 3000}, {2000, 3500}, 0x000000FF);
+        lesson.ink.endAction();
+    };
+    for (const view::KeyBinding& row : view::kKeyBindings) {
+        SCOPED_TRACE(view::keyName(row));
+        window->pictureArea().setFocus();
+        switch (row.command) {
+            case view::Command::Undo: {
+                stroke();
+                const std::size_t before = lesson.ink.actionCount();
+                press(row);
+                EXPECT_EQ(lesson.ink.actionCount(), before - 1);
+                EXPECT_TRUE(lesson.ink.canRedo());
+                break;
+            }
+            case view::Command::Redo: {
+                stroke();
+                const std::size_t before = lesson.ink.actionCount();
+                lesson.undoInk();
+                press(row);
+                EXPECT_EQ(lesson.ink.actionCount(), before);
+                EXPECT_FALSE(lesson.ink.canRedo());
+                break;
+            }
+            case view::Command::ToggleFullScreen:
+                press(row);
+                EXPECT_TRUE(window->isFullScreen());
+                press(row);
+                EXPECT_FALSE(window->isFullScreen());
+                break;
+            case view::Command::LeaveFullScreen:
+                window->toggleFullScreen();
+                settle();
+                ASSERT_TRUE(window->isFullScreen());
+                press(row);
+                EXPECT_FALSE(window->isFullScreen());
+                break;
+            case view::Command::FocusNext:
+            case view::Command::FocusPrevious: {
+                QWidget* from = stops[1];
+                from->setFocus(Qt::TabFocusReason);
+                press(row);
+                QWidget* want = nextTabStop(stops, from, row.command == view::Command::FocusNext);
+                QWidget* focus = QApplication::focusWidget();
+                EXPECT_TRUE(focus != nullptr && (focus == want || want->isAncestorOf(focus)))
+                    << (focus ? focus->metaObject()->className() : "nothing");
+                break;
+            }
+            case view::Command::StepUp:
+            case view::Command::StepDown:
+                setSpeed(QStringLiteral("10"));
+                press(row);
+                EXPECT_EQ(s.combo1.text(), row.command == view::Command::StepUp ? " 5" : "20");
+                break;
+        }
+    }
+}
+
 TEST_F(KeyboardTest, FocusFromTabSelectsNothingSoSpaceKeepsTheSpeed)
 {
     click(s.command1);
@@ -321,6 +408,72 @@ TEST_F(KeyboardTest, FocusFromTabSelectsNothingSoSpaceKeepsTheSpeed)
         EXPECT_EQ(deal::frameDelay(s.combo1.text()), 100) << "\"" << s.combo1.text() << "\"";
         s.combo1.setText("10");
         settle();
+    }
+}
+
+// Typing a speed that names an entry after a step key found none (the box
+// then has no current entry) and leaving with Tab: the box chooses that
+// entry as it loses the focus, which is no pick from the list, so the focus
+// goes where Tab sends it, with its frame, and the next Tab goes on from there.
+struct TypedThenTabCase {
+    const char* first;  // typed before the step key
+    Qt::Key step;
+    const char* second;  // typed after it
+    Qt::Key leave;
+};
+const TypedThenTabCase kTypedThenTab[] = {
+    {"7", Qt::Key_Down, "10", Qt::Key_Tab},     {"7", Qt::Key_Up, "10", Qt::Key_Tab},
+    {"3", Qt::Key_Down, "50", Qt::Key_Tab},     {"99", Qt::Key_Up, " 1", Qt::Key_Tab},
+    {"7", Qt::Key_Down, "20", Qt::Key_Backtab}, {"10", Qt::Key_Down, "20", Qt::Key_Tab},
+    {"7", Qt::Key_Down, "8", Qt::Key_Tab},
+};
+
+TEST_F(KeyboardTest, TabLeavesATypedSpeedForTheNextControlWithItsFrame)
+{
+    click(s.command1);
+    QComboBox* combo = speedBox();
+    // The two controls Tab (or Shift+Tab) reaches from the box, tabbed into.
+    auto neighbours = [&](Qt::Key key) {
+        window->pictureArea().setFocus();
+        for (int i = 0; i < 40 && QApplication::focusWidget() != combo; ++i)
+            QTest::keyClick(keyTarget(), key == Qt::Key_Tab ? Qt::Key_Tab : Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), combo);
+        std::vector<QWidget*> out;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(keyTarget(), key);
+            out.push_back(QApplication::focusWidget());
+        }
+        return out;
+    };
+    const std::vector<QWidget*> forward = neighbours(Qt::Key_Tab);
+    const std::vector<QWidget*> backward = neighbours(Qt::Key_Backtab);
+    ASSERT_NE(forward[0], combo);
+    ASSERT_NE(forward[0], &window->pictureArea());
+    for (const TypedThenTabCase& c : kTypedThenTab) {
+        const std::string what = std::string("\"") + c.first + "\", " +
+                                 QKeySequence(c.step).toString().toStdString() + ", \"" + c.second + "\", " +
+                                 QKeySequence(c.leave).toString().toStdString();
+        window->pictureArea().setFocus();
+        window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        settle();
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), combo) << what;
+        QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(keyTarget(), QString::fromLatin1(c.first));
+        QTest::keyClick(keyTarget(), c.step);
+        QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(keyTarget(), QString::fromLatin1(c.second));
+        settle();
+        EXPECT_EQ(s.combo1.text(), c.second) << what;
+        const std::vector<QWidget*>& expected = c.leave == Qt::Key_Tab ? forward : backward;
+        QTest::keyClick(keyTarget(), c.leave);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), expected[0]) << what;
+        EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange)) << what << ": the frame is drawn";
+        QTest::keyClick(keyTarget(), c.leave);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), expected[1]) << what << ", then once more";
+        EXPECT_EQ(s.combo1.text(), c.second) << what;
     }
 }
 
