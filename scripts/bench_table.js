@@ -126,7 +126,8 @@ function throttledRows() {
   }
   for (const rate of [4, 6]) {
     for (const [size, label] of THROTTLE_SIZES) {
-      for (const [speed, frameMs] of [['', 10], ['.speed_10', 100]]) {
+      // The default speed at the larger size only (a minute a rate).
+      for (const [speed, frameMs] of size === '1920x1080' ? [['', 10], ['.speed_10', 100]] : [['', 10]]) {
         const key = `web.throttle${rate}`;
         const ratio = f(`${key}.ratio.${size}${speed}`);
         const floor = f(`${key}.floor.ratio.${size}${speed}`);

@@ -10,8 +10,8 @@
 // 1x and at each rate; beside them a bare page's first paint at the same
 // rate. The median of START_RUNS fresh pages each.
 //
-// Deals: at each rate and window size, both deals at "1" and the three-each
-// deal at the default speed, wall time against the delays asked for and
+// Deals: at each rate and window size, both deals at "1", and at the last
+// size the three-each deal at the default speed (a minute a rate), wall time against the delays asked for and
 // how late frames ended; beside them, in the same browser at the same
 // rate, the floor: a bare page with a canvas of the picture area's size
 // that moves one box of a sweet's size every frame with the page's own
@@ -25,6 +25,8 @@
 // RATES=4,6 and SIZES=1366x768,1920x1080 choose the rates and sizes.
 'use strict';
 const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { chromium } = require(path.join(__dirname, '../../tests/web/node_modules/playwright-core'));
 const { measured, loadAverage } = require('./proc_cpu');
@@ -88,18 +90,22 @@ async function startOnce(browser, url, size, rate) {
     await context.close();
   }
 }
-// A bare page's first paint: a canvas of the window's size and one line of text.
+// A bare page's first paint: a file holding a canvas of the window's size,
+// opened as the lesson's file is.
 async function bareFirstPaint(browser, size, rate) {
-  const { context, page } = await throttledPage(browser, size, rate);
-  try {
-    await page.setContent(`<!doctype html><html><body style="margin:0;background:#008000">
+  const file = path.join(os.tmpdir(), `ichiji-bare-${process.pid}.html`);
+  fs.writeFileSync(file, `<!doctype html><html><body style="margin:0;background:#008000">
 <canvas width="${size.w}" height="${size.h}"></canvas><script>
 requestAnimationFrame(function () { window.bareShown = performance.now(); });
 </script></body></html>`);
+  const { context, page } = await throttledPage(browser, size, rate);
+  try {
+    await page.goto('file://' + file);
     await page.waitForFunction(() => window.bareShown > 0, null, { timeout: 60000, polling: 50 });
     return await page.evaluate(() => window.bareShown);
   } finally {
     await context.close();
+    fs.rmSync(file, { force: true });
   }
 }
 
@@ -143,7 +149,7 @@ function printProfile(profile, frames) {
   }
 }
 
-async function dealsAt(browser, size, rate, profile) {
+async function dealsAt(browser, size, rate, profile, slowToo) {
   const name = sizeName(size);
   const { context, page, cdp } = await throttledPage(browser, size, 1);
   const r = {};
@@ -173,9 +179,11 @@ async function dealsAt(browser, size, rate, profile) {
         printProfile((await cdp.send('Profiler.stop')).profile, r.one[1].pauses);
       }
     }
-    await setSpeed(page, DEFAULT_SPEED);
-    await page.mouse.click(...start);
-    r.slow = await deal(page, cdp, 'three');
+    if (slowToo) {
+      await setSpeed(page, DEFAULT_SPEED);
+      await page.mouse.click(...start);
+      r.slow = await deal(page, cdp, 'three');
+    }
   } finally {
     await context.close();
   }
@@ -183,31 +191,34 @@ async function dealsAt(browser, size, rate, profile) {
   try {
     r.floor = await measured(() => runFloor(floor.page,
       Object.assign({ mode: 'canvas', seconds: FLOOR_SECONDS, delay: 10 }, r.shape)));
-    r.floorSlow = await measured(() => runFloor(floor.page,
-      Object.assign({ mode: 'canvas', seconds: FLOOR_SECONDS * 2, delay: 100 }, r.shape)));
+    if (slowToo) {
+      r.floorSlow = await measured(() => runFloor(floor.page,
+        Object.assign({ mode: 'canvas', seconds: FLOOR_SECONDS * 2, delay: 100 }, r.shape)));
+    }
   } finally {
     await floor.context.close();
   }
   const ratio = Math.max(...r.one.map((d) => d.ratio));
   const late = Math.max(...r.one.map((d) => d.lateWorst));
   const over = ratio / r.floor.ratio;
-  const overSlow = r.slow.ratio / r.floorSlow.ratio;
   const goal = GOALS.overFloor[rate] ? ` (goal ${GOALS.overFloor[rate]})` : '';
   console.log(`${rate}x, ${name}, both deals at "1": wall/ideal ${ratio.toFixed(4)} [floor ${r.floor.ratio.toFixed(4)}] = ` +
     `${over.toFixed(3)} x the floor's${goal}; worst frame ${late.toFixed(1)} ms late [floor ` +
     `${r.floor.lateWorst.toFixed(1)}; goal: at most one frame, 10 ms, more]; renderer ` +
     `${(r.one.reduce((s, d) => s + d.renderer * d.wall, 0) / r.one.reduce((s, d) => s + d.wall, 0)).toFixed(3)} s/s ` +
     `[floor ${r.floor.renderer.toFixed(3)}]; load ${r.one[0].load}`);
-  console.log(`${rate}x, ${name}, three-each at "${DEFAULT_SPEED}": wall/ideal ${r.slow.ratio.toFixed(4)} [floor ` +
-    `${r.floorSlow.ratio.toFixed(4)}] = ${overSlow.toFixed(3)} x the floor's${goal}; worst frame ` +
-    `${r.slow.lateWorst.toFixed(1)} ms late [floor ${r.floorSlow.lateWorst.toFixed(1)}; goal: at most one frame, ` +
-    `100 ms, more]; load ${r.slow.load}`);
   const key = `web.throttle${rate}`;
   note(`${key}.ratio.${name}`, ratio, 4);
   note(`${key}.floor.ratio.${name}`, r.floor.ratio, 4);
   note(`${key}.wall_over_floor.${name}`, over, 3);
   note(`${key}.worst_late_ms.${name}`, late, 1);
   note(`${key}.floor.worst_late_ms.${name}`, r.floor.lateWorst, 1);
+  if (!slowToo) return;
+  const overSlow = r.slow.ratio / r.floorSlow.ratio;
+  console.log(`${rate}x, ${name}, three-each at "${DEFAULT_SPEED}": wall/ideal ${r.slow.ratio.toFixed(4)} [floor ` +
+    `${r.floorSlow.ratio.toFixed(4)}] = ${overSlow.toFixed(3)} x the floor's${goal}; worst frame ` +
+    `${r.slow.lateWorst.toFixed(1)} ms late [floor ${r.floorSlow.lateWorst.toFixed(1)}; goal: at most one frame, ` +
+    `100 ms, more]; load ${r.slow.load}`);
   note(`${key}.ratio.${name}.speed_${DEFAULT_SPEED}`, r.slow.ratio, 4);
   note(`${key}.floor.ratio.${name}.speed_${DEFAULT_SPEED}`, r.floorSlow.ratio, 4);
   note(`${key}.wall_over_floor.${name}.speed_${DEFAULT_SPEED}`, overSlow, 3);
@@ -224,7 +235,7 @@ async function main() {
     for (const rate of RATES) {
       for (const size of SIZES) {
         const last = rate === RATES[RATES.length - 1] && size === SIZES[SIZES.length - 1];
-        await dealsAt(browser, size, rate, last && process.env.PROFILE === '1');
+        await dealsAt(browser, size, rate, last && process.env.PROFILE === '1', size === SIZES[SIZES.length - 1]);
       }
     }
   } finally {
