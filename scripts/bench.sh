@@ -68,8 +68,9 @@ echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "required figures:"
 for name in web.gpu_s_per_s.3840x2160 web.renderer_s_per_s.3840x2160 web.ratio.3840x2160 \
   web.renderer_s_per_s.1024x687 desktop.x.cpu_over_floor desktop.rss_mib.10000_strokes \
-  desktop.undo_ms.10000_strokes web.throttle6.wall_over_floor.1920x1080 web.throttle6.title_ms \
-  web.throttle6.start_ms desktop.x.repaint_ms.3840x2160 desktop.x.cpu_over_floor.3840x2160 \
+  desktop.undo_ms.10000_strokes web.ink.undo_ms.1920x1080 web.throttle6.ink.undo_ms.1920x1080 \
+  web.throttle6.wall_over_floor.1920x1080 web.throttle6.title_ms web.throttle6.start_ms \
+  desktop.x.repaint_ms.3840x2160 desktop.x.cpu_over_floor.3840x2160 \
   desktop.ink_snapshot_mib.3840x2160; do
   grep -m1 "^$name = " "$out/figures.txt" || { echo "$name: MISSING"; status=1; }
 done

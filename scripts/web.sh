@@ -12,6 +12,7 @@
 #                             the page and the served edition,
 #                             touch, pen, the moving layer and the placements
 #                             at device pixel ratio 2 in Chromium,
+#                             the ink's undo and redo in each engine,
 #                             and compare screenshots with the desktop's (build-test)
 #   scripts/web.sh --bench    build it, then print its figures in headless Chromium,
 #                             also with its processor throttled 4x and 6x
@@ -51,10 +52,12 @@ case "$mode" in
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
     node bench/web/wait_bench.js
     node bench/web/deal_bench.js "$page" "${SPEEDS:-1,10}"
+    node bench/web/ink_bench.js "$page"
     node bench/web/throttle_bench.js "$page" build-web/ichiji-web ;;
   --test)
-    ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
+    # The browser benchmarks' smoke runs in ctest need the tests' packages.
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
+    ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
     # The page's JavaScript as the C++ is held: lint and types, no finding.
     scripts/check-js.sh build-web
     # The lesson and the controls in each engine, one result line per engine.
@@ -73,6 +76,8 @@ case "$mode" in
     ICHIJI_ENGINE=chromium node tests/web/input_test.js "$page" build-web/shots/input
     ICHIJI_ENGINE=chromium node tests/web/layer_test.js "$page"
     ICHIJI_ENGINE=chromium node tests/web/device_pixels_test.js "$page"
+    # The ink's undo and redo against a full redraw, in each engine.
+    for engine in chromium firefox webkit; do ICHIJI_ENGINE=$engine node tests/web/ink_test.js "$page"; done
     # Parity with the desktop, when its build and an X server are at hand.
     desktop=build-test/app/ichiji
     if [ -x "$desktop" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then

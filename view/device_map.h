@@ -53,4 +53,16 @@ private:
     double ratio_ = 1;
 };
 
+// An ink segment from (x1, y1) to (x2, y2) twips, `widthPx` design pixels
+// wide, on the device grid: its whole-pixel width, its end points snapped as
+// the scene's lines are, and the device pixels it may touch (antialiasing
+// and the ends included). Every edition draws ink with these.
+struct InkSegmentGeometry {
+    int width = 1;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    IntRect box;
+};
+InkSegmentGeometry inkSegment(const DeviceMap& device, int widthPx, scene::Twips x1, scene::Twips y1,
+                              scene::Twips x2, scene::Twips y2);
+
 }  // namespace view

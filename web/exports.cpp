@@ -115,6 +115,16 @@ int ichiji_step_entry(int count, int at, int step, bool open)
         step == static_cast<int>(view::Command::StepUp) ? view::Command::StepUp : view::Command::StepDown;
     return view::stepEntry(count, at, command, open);
 }
+
+double ichiji_ink_snapshot_bytes()
+{
+    return static_cast<double>(thePage().inkHistory().snapshotBytes());
+}
+
+double ichiji_ink_budget_bytes()
+{
+    return static_cast<double>(thePage().inkHistory().budgetBytes());
+}
 bool ichiji_eraser_ring(web::bridge::EraserRing* out)
 {
     const lesson::Lesson& l = thePage().lesson();
