@@ -234,4 +234,22 @@ TEST_F(ProblemFormWindowTest, TheFormScalesWithTheWindow)
     EXPECT_GE(f.height, 2 * 48 - 1) << "finger-sized at every scale";
 }
 
+// As `--problem 5,14,7,6` does: the lesson has the problem before the window.
+TEST(ProblemFormStartTest, TheFormStartsWithTheProblemTheProgramWasGiven)
+{
+    uitest::ScriptedQtPlatform platform;
+    lesson::Lesson lesson{platform};
+    ASSERT_TRUE(lesson.setProblem({5, 14, 7, 6}));
+    ui::MainWindow window(lesson, platform);
+    lesson.load();
+    window.syncAll();
+    const char* given[] = {"5", "14", "7", "6"};
+    for (int i = 0; i < lesson::kFormFields; ++i) {
+        auto* f = qobject_cast<QLineEdit*>(window.problemFormView().widgetOf(FormPart::Field, i));
+        EXPECT_EQ(f->text(), given[i]);
+    }
+    EXPECT_EQ(window.problemForm().reason(), "");
+    EXPECT_EQ(lesson.problem(), (scene::Problem{5, 14, 7, 6}));
+}
+
 }  // namespace
