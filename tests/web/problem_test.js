@@ -133,7 +133,11 @@ async function refusedAddresses() {
       for (let f = 0; f < 4; ++f) numbers.push(await page.inputValue(element(await partIndex(page, 'Field', f))));
       check(numbers.join() === c.numbers.join(), `${c.address}: the fields hold ${numbers.join()}`);
       if (c.address === cases[0].address) await page.screenshot({ path: path.join(shots, 'refused.png') });
+      // A number keeps no keys once スタート has hidden it.
+      await page.click(element(await partIndex(page, 'Field', 0)));
       await clickControl(page, 'Command1');
+      check(await page.evaluate(() => !document.activeElement || !document.activeElement.hasAttribute('data-problem-part')),
+        `${c.address}: no hidden part of the form keeps the focus`);
       check(await caption(page, 'Command3') === '３個ずつ', `${c.address}: スタート plays the designed problem`);
       check(!(await formShows(page)), `${c.address}: the form hides at スタート`);
     } finally {
