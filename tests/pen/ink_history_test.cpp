@@ -301,7 +301,7 @@ TEST(InkHistory, TheBudgetScalesWithTheRastersPixelsAndNeverFallsBelowThePolicys
         history.resize(c.width, c.height);
         EXPECT_EQ(history.budgetBytes(), c.budget) << c.width << " x " << c.height;
         EXPECT_GE(std::int64_t{history.budgetBytes()} * 1920 * 1080,
-                  std::int64_t{6 * mib} * c.width * c.height)
+                  std::int64_t{6} * mib * c.width * c.height)
             << c.width;
     }
 }
