@@ -262,6 +262,11 @@ bool PictureArea::event(QEvent* event)
 
 void PictureArea::report(pen::Contact contact, QPointF position, Qt::KeyboardModifiers modifiers)
 {
+    // A press on the picture, by any pointer, takes Tab's frame away.
+    if (contact.phase == pen::ContactPhase::Down && contact.surface && tabFramed_) {
+        tabFramed_ = false;
+        updateFocusFrame();
+    }
     constexpr double k = pen::kTwipsPerPixel;
     contact.x = position.x() * k;
     contact.y = position.y() * k;
@@ -441,10 +446,6 @@ void PictureArea::reportMouse(const QMouseEvent& event, pen::ContactPhase phase)
 
 void PictureArea::mousePressEvent(QMouseEvent* event) noexcept
 {
-    if (tabFramed_) {
-        tabFramed_ = false;
-        updateFocusFrame();
-    }
     reportMouse(*event, pen::ContactPhase::Down);
 }
 

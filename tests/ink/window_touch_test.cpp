@@ -187,4 +187,32 @@ TEST_F(TouchWindowTest, ATouchOnAPaletteEntryChoosesIt)
     EXPECT_TRUE(strokes().empty());
 }
 
+// A finger's tap on the picture takes Tab's focus frame away, as a click
+// does; the focus stays.
+TEST_F(TouchWindowTest, AFingerOnThePictureTakesTabsFrameAway)
+{
+    // Dark pixels along the frame's top row, in the middle half.
+    const auto frameDots = [this] {
+        area().repaint();
+        const QImage img = area().grab().toImage();
+        const int row = area().interiorRect().top() + 2;
+        int dark = 0;
+        for (int x = img.width() / 4; x < img.width() * 3 / 4; ++x)
+            dark += qGray(img.pixel(x, row)) < 64 ? 1 : 0;
+        return dark;
+    };
+    for (int i = 0; i < 40 && QApplication::focusWidget() != &area(); ++i) {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(from != nullptr ? from : window.get(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), &area());
+    settle();
+    ASSERT_GT(frameDots(), 0);
+    touches().press(1, at(300, 420));
+    touches().release(1, at(300, 420));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), &area());
+    EXPECT_EQ(frameDots(), 0);
+}
+
 }  // namespace
