@@ -374,6 +374,11 @@ void ichiji_problem_type(int field, const char* text)
 {
     if (field >= 0 && field < lesson::kFormFields) thePage().problemForm().setFieldText(field, text);
 }
+void ichiji_problem_follow_address(const char* fragment)
+{
+    lesson::ProblemForm& form = thePage().problemForm();
+    if (form.openerShown()) form.applyAddress(fragment);
+}
 const char* ichiji_problem_address()
 {
     static std::string address;

@@ -64,8 +64,17 @@ var PageProblemForm = (function () {
     return e;
   }
 
+  // An address changed by hand or by a link on the same page (no reload)
+  // gives the form its numbers while the title screen shows.
+  function followAddress() {
+    if (location.hash === '#' + B.problemAddress()) return;
+    B.problemFollowAddress(location.hash);
+    show();
+  }
+
   // Makes the form's elements in `root`, the window's element.
   function build(root) {
+    window.addEventListener('hashchange', followAddress);
     var n = B.problemCount();
     for (var i = 0; i < n; ++i) {
       var item = B.problemItem(i);
