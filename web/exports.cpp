@@ -346,7 +346,8 @@ void ichiji_problem_item(int index, web::bridge::ProblemFormItem* out)
             .width = r.width,
             .height = r.height,
             .fontPx = item->font.bold ? -px : px,
-            .color = cssColor(item->foreColor)};
+            .color = cssColor(item->foreColor),
+            .focusable = lesson::isFocusable(item->part) ? 1 : 0};
 }
 void ichiji_problem_look(web::bridge::ProblemFormLook* out)
 {

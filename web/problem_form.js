@@ -60,7 +60,7 @@ var PageProblemForm = (function () {
       e = button;
     }
     e.dataset.problemPart = String(index);
-    if (item.part !== Part.Panel) e.tabIndex = -1;
+    if (item.focusable === 1) e.tabIndex = -1;
     return e;
   }
 
@@ -78,8 +78,7 @@ var PageProblemForm = (function () {
     var n = B.problemCount();
     for (var i = 0; i < n; ++i) {
       var item = B.problemItem(i);
-      var focusable = item.part !== Part.Panel && item.part !== Part.Text && item.part !== Part.Reason &&
-        item.part !== Part.Answer;
+      var focusable = item.focusable === 1;
       parts.push({ index: i, part: item.part, field: item.field, e: make(i, item, root), focusable: focusable });
       if (focusable) {
         parts[i].e.addEventListener('blur', function (ev) {
