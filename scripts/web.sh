@@ -48,6 +48,8 @@ case "$mode" in
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
     # The page's JavaScript as the C++ is held: lint and types, no finding.
     scripts/check-js.sh build-web
+    # The local server keeps to its folder, answers folders and a taken port.
+    node tests/web/serve_test.js
     # The lesson and the controls in each engine, one result line per engine.
     failed=0
     for engine in chromium firefox webkit; do
