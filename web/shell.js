@@ -78,7 +78,10 @@ var PageShell = (function () {
   // page keeps itself for use offline; a file opened from a disk stays one file.
   if (/^https?:$/.test(location.protocol) && 'serviceWorker' in navigator &&
       document.querySelector('link[rel="manifest"]')) {
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+    // Each visit asks the server whether the worker changed, past any HTTP
+    // cache, so that a new release is kept by the next visit.
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+      .then(function (registration) { return registration.update(); }).catch(function () {});
   }
 
   return {
