@@ -8,7 +8,8 @@
 #   scripts/web.sh --test     build it with the logic tests for wasm, run those
 #                             in node, lint and type-check the JavaScript (check-js.sh),
 #                             play a lesson in Chromium, Firefox and
-#                             WebKit, check the page and the served edition,
+#                             WebKit, check the page, the local server and the served
+#                             edition (two releases in turn in Chromium and Firefox),
 #                             touch, pen and the moving layer in Chromium,
 #                             and compare screenshots with the desktop's (build-test)
 #   scripts/web.sh --bench    build it, then print its figures in headless Chromium
@@ -62,6 +63,10 @@ case "$mode" in
     done
     [ "$failed" = 0 ]
     node tests/web/page_test.js "$page" build-web/ichiji-web build-web/shots/page
+    # Two releases served in turn, and a cleared cache, where a worker is kept.
+    for engine in chromium firefox; do
+      ICHIJI_ENGINE=$engine node tests/web/served_test.js "$page" build-web/ichiji-web build-web/web/icons
+    done
     ICHIJI_ENGINE=chromium node tests/web/input_test.js "$page" build-web/shots/input
     ICHIJI_ENGINE=chromium node tests/web/layer_test.js "$page"
     # Parity with the desktop, when its build and an X server are at hand.

@@ -88,7 +88,7 @@ async function folderCases() {
 
 async function takenPort() {
   const holder = net.createServer();
-  await new Promise((resolve) => holder.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => holder.listen(0, '127.0.0.1', () => resolve(null)));
   const port = /** @type {import('net').AddressInfo} */ (holder.address()).port;
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'ichiji-serve-'));
   try {
