@@ -24,7 +24,7 @@ SpeedBox::SpeedBox(QWidget* parent) : QComboBox(parent)
     lineEdit()->installEventFilter(this);
     view()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this] {
-        if (!stepping_ && onPickFromList) onPickFromList();
+        if (!notPicking_ && onPickFromList) onPickFromList();
     });
 }
 
@@ -96,9 +96,9 @@ void SpeedBox::keyPressEvent(QKeyEvent* event)
         default:
             break;
     }
-    stepping_ = true;
+    notPicking_ = true;
     QComboBox::keyPressEvent(event);
-    stepping_ = false;
+    notPicking_ = false;
 }
 
 void SpeedBox::focusInEvent(QFocusEvent* event)
@@ -116,7 +116,11 @@ void SpeedBox::focusInEvent(QFocusEvent* event)
 
 void SpeedBox::focusOutEvent(QFocusEvent* event)
 {
+    // Leaving, the box chooses the entry its text names, if that is not the
+    // current one: the focus goes on where Tab or the click sends it.
+    notPicking_ = true;
     QComboBox::focusOutEvent(event);
+    notPicking_ = false;
     // Scrolled back to the start: "100" never shows as "00". The list
     // taking the focus for a moment keeps the place of the cursor.
     if (event->reason() != Qt::PopupFocusReason) lineEdit()->setCursorPosition(0);

@@ -50,7 +50,8 @@ public:
     void showPopup() override;
 
     // Called when the teacher has picked an entry from the open list (not
-    // when Up or Down stepped the closed box).
+    // when Up or Down stepped the closed box, nor when the focus leaves a
+    // text that names an entry).
     std::function<void()> onPickFromList;
 
     // Shows `text` when it is not already shown (no signal), from its start
@@ -67,7 +68,9 @@ protected:
 
 private:
     void matchListToText();
-    bool stepping_ = false;  // Up or Down is stepping the closed box
+    // A key or the focus leaving is at work, so an entry chosen now is no
+    // pick from the list.
+    bool notPicking_ = false;
     // Whether `event` asks for one of the ink's keys.
     static bool isInkKey(QEvent* event);
 };

@@ -324,6 +324,72 @@ TEST_F(KeyboardTest, FocusFromTabSelectsNothingSoSpaceKeepsTheSpeed)
     }
 }
 
+// Typing a speed that names an entry after a step key found none (the box
+// then has no current entry) and leaving with Tab: the box chooses that
+// entry as it loses the focus, which is no pick from the list, so the focus
+// goes where Tab sends it, with its frame, and the next Tab goes on from there.
+struct TypedThenTabCase {
+    const char* first;  // typed before the step key
+    Qt::Key step;
+    const char* second;  // typed after it
+    Qt::Key leave;
+};
+const TypedThenTabCase kTypedThenTab[] = {
+    {"7", Qt::Key_Down, "10", Qt::Key_Tab},     {"7", Qt::Key_Up, "10", Qt::Key_Tab},
+    {"3", Qt::Key_Down, "50", Qt::Key_Tab},     {"99", Qt::Key_Up, " 1", Qt::Key_Tab},
+    {"7", Qt::Key_Down, "20", Qt::Key_Backtab}, {"10", Qt::Key_Down, "20", Qt::Key_Tab},
+    {"7", Qt::Key_Down, "8", Qt::Key_Tab},
+};
+
+TEST_F(KeyboardTest, TabLeavesATypedSpeedForTheNextControlWithItsFrame)
+{
+    click(s.command1);
+    QComboBox* combo = speedBox();
+    // The two controls Tab (or Shift+Tab) reaches from the box, tabbed into.
+    auto neighbours = [&](Qt::Key key) {
+        window->pictureArea().setFocus();
+        for (int i = 0; i < 40 && QApplication::focusWidget() != combo; ++i)
+            QTest::keyClick(keyTarget(), key == Qt::Key_Tab ? Qt::Key_Tab : Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), combo);
+        std::vector<QWidget*> out;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(keyTarget(), key);
+            out.push_back(QApplication::focusWidget());
+        }
+        return out;
+    };
+    const std::vector<QWidget*> forward = neighbours(Qt::Key_Tab);
+    const std::vector<QWidget*> backward = neighbours(Qt::Key_Backtab);
+    ASSERT_NE(forward[0], combo);
+    ASSERT_NE(forward[0], &window->pictureArea());
+    for (const TypedThenTabCase& c : kTypedThenTab) {
+        const std::string what = std::string("\"") + c.first + "\", " +
+                                 QKeySequence(c.step).toString().toStdString() + ", \"" + c.second + "\", " +
+                                 QKeySequence(c.leave).toString().toStdString();
+        window->pictureArea().setFocus();
+        window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        settle();
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), combo) << what;
+        QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(keyTarget(), QString::fromLatin1(c.first));
+        QTest::keyClick(keyTarget(), c.step);
+        QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(keyTarget(), QString::fromLatin1(c.second));
+        settle();
+        EXPECT_EQ(s.combo1.text(), c.second) << what;
+        const std::vector<QWidget*>& expected = c.leave == Qt::Key_Tab ? forward : backward;
+        QTest::keyClick(keyTarget(), c.leave);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), expected[0]) << what;
+        EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange)) << what << ": the frame is drawn";
+        QTest::keyClick(keyTarget(), c.leave);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), expected[1]) << what << ", then once more";
+        EXPECT_EQ(s.combo1.text(), c.second) << what;
+    }
+}
+
 TEST_F(KeyboardTest, AMiddleClickPastesNothingIntoTheSpeedBox)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
