@@ -2,7 +2,7 @@
 // The page around the lesson, in the system's Chromium: its strict policy
 // holds while a lesson plays, it offers no translation, it has its icon, it
 // says in words when it cannot run, the ended page grows with the window, the
-// full-screen switch stays beside the lesson's design, and the served
+// full-screen switch has a place on the green at every size, and the served
 // edition installs as an app and plays offline after one visit.
 // Usage: node page_test.js <ichiji.html> <served folder> <screenshot folder>
 'use strict';
@@ -47,11 +47,6 @@ const clickControl = (page, label, scale) => page.mouse.click(...layout.centre(l
 const dealRuns = (page) => waitForEnabled(page, 'Command1', false);
 // Waits until the page is or is not in full screen.
 const fullScreen = (page, on) => page.waitForFunction((want) => !!document.fullscreenElement === want, on);
-// The lesson's design rectangle in page pixels, as the core places it.
-const designRect = (page) => page.evaluate(() => {
-  const r = PageBridge.rect(0);
-  return [r.left, r.top, r.width, r.height];
-});
 const boxOf = (page, selector) => page.evaluate((s) => {
   const r = document.querySelector(s).getBoundingClientRect();
   return [r.left, r.top, r.width, r.height];
@@ -144,19 +139,49 @@ async function cannotRun(browser) {
   await noWasm.close();
 }
 
+// The boxes of the window's controls and scene objects, shown or not, as the
+// core places them in page pixels.
+const objectBoxes = (page) => page.evaluate(() => {
+  const boxes = [];
+  for (let id = 0; id < PageBridge.count(); ++id) {
+    if (PageBridge.kind(id) === PageBridge.Kind.Window || PageBridge.container(id) !== PageBridge.Container.Form) continue;
+    const r = PageBridge.rect(id);
+    boxes.push({ label: PageBridge.label(id), box: [r.left, r.top, r.width, r.height] });
+  }
+  return boxes;
+});
+
+// Taps the switch with a finger and waits until full screen is `on`.
+async function tapSwitch(page, on) {
+  const box = await boxOf(page, '#fullscreen');
+  await page.touchscreen.tap(box[0] + box[2] / 2, box[1] + box[3] / 2);
+  await fullScreen(page, on).catch(() => {});
+  return page.evaluate(() => !!document.fullscreenElement);
+}
+
 async function fullScreenSwitch(browser) {
-  const sizes = [[1280, 687, true], [1024, 768, true], [1024, 687, false], [3840, 2160, true]];
-  for (const [width, height, shown] of sizes) {
+  // Beside the design, below it, and (an iPad in landscape, the design's
+  // own size) on the green between the controls.
+  const sizes = [[1280, 687], [1024, 768], [1366, 768], [820, 1180], [3840, 2160],
+    [1180, 820], [1024, 720], [1060, 687], [1024, 687]];
+  for (const [width, height] of sizes) {
     const page = await browser.newPage({ viewport: { width, height }, hasTouch: true });
     await page.goto(fileUrl);
     await ready(page);
+    const at = `at ${width} x ${height}`;
     const visible = await page.isVisible('#fullscreen');
-    check(visible === shown, `at ${width} x ${height} the full-screen switch is ${visible ? '' : 'not '}shown`);
-    if (visible) {
-      const box = await boxOf(page, '#fullscreen');
-      check(!overlaps(box, await designRect(page)), `at ${width} x ${height} the switch ${box} keeps off the design`);
-      check(box[2] >= 24 && box[0] + box[2] <= width && box[1] + box[3] <= height, `the switch ${box} fits the page`);
+    check(visible, `${at} the full-screen switch is shown`);
+    if (!visible) {
+      await page.close();
+      continue;
     }
+    const box = await boxOf(page, '#fullscreen');
+    const over = (await objectBoxes(page)).filter((o) => overlaps(box, o.box)).map((o) => o.label);
+    check(over.length === 0, `${at} the switch ${box} keeps off every control and object: over ${over}`);
+    check(box[2] >= 24 && box[3] >= 24 && box[0] >= 0 && box[1] >= 0 && box[0] + box[2] <= width &&
+      box[1] + box[3] <= height, `${at} the switch ${box} is a touch target of 24 px or more within the page`);
+    check(await tapSwitch(page, true), `${at} a tap on the switch enters full screen`);
+    check(!(await tapSwitch(page, false)), `${at} a second tap leaves it`);
     if (width === 1280) {
       await page.screenshot({ path: path.join(shots, 'fullscreen-switch.png') });
       await page.click('#fullscreen');
@@ -167,15 +192,12 @@ async function fullScreenSwitch(browser) {
       await page.click('#fullscreen');
       await fullScreen(page, false).catch(() => {});
       check(await page.evaluate(() => !document.fullscreenElement), 'the switch leaves full screen');
-      // A finger's tap works it too.
-      const box = await boxOf(page, '#fullscreen');
-      await page.touchscreen.tap(box[0] + box[2] / 2, box[1] + box[3] / 2);
-      await fullScreen(page, true).catch(() => {});
-      check(await page.evaluate(() => !!document.fullscreenElement), 'a tap on the switch enters full screen');
+      await tapSwitch(page, true);
       await page.keyboard.press('F11');
       await fullScreen(page, false).catch(() => {});
       check(await page.evaluate(() => !document.fullscreenElement), 'F11 leaves it');
     }
+    if (width === 1180) await page.screenshot({ path: path.join(shots, 'fullscreen-switch-ipad.png') });
     await page.close();
   }
 }
