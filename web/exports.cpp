@@ -98,6 +98,10 @@ int ichiji_ink_keys(web::bridge::InkKey* out, int max)
     }
     return n;
 }
+bool ichiji_shows_ink()
+{
+    return thePage().lesson().ink.showsInk();
+}
 bool ichiji_eraser_ring(web::bridge::EraserRing* out)
 {
     const lesson::Lesson& l = thePage().lesson();

@@ -85,6 +85,7 @@ var PageShell = (function () {
   // the band's top or right end, in a pocket in its middle.
   function switchBox(size, boxes, scale) {
     var largest = Math.round(SWITCH_PX * Math.max(1, scale));
+    /** @type {{ side: number, area: number, left: number, top: number } | null} */
     var best = null;
     emptyRects(size.width, size.height, boxes).forEach(function (r) {
       var w = r[2] - r[0], h = r[3] - r[1], side = switchSide(Math.min(w, h), largest);

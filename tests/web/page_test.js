@@ -202,6 +202,121 @@ async function fullScreenSwitch(browser) {
   }
 }
 
+// A finger's swipe from `from` to `to` in window pixels, through DevTools.
+async function swipe(cdp, from, to) {
+  const STEPS = 20;
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from[0], y: from[1] }] });
+  for (let i = 1; i <= STEPS; ++i) {
+    const x = from[0] + ((to[0] - from[0]) * i) / STEPS, y = from[1] + ((to[1] - from[1]) * i) / STEPS;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// No swipe, flick or pinch navigates, scrolls or zooms the page.
+async function gestures(browser) {
+  const page = await browser.newPage({ viewport: { width: 1024, height: 687 }, hasTouch: true });
+  const dialogs = [];
+  page.on('dialog', (d) => { dialogs.push(d.type()); d.dismiss().catch(() => {}); });
+  // A page before the lesson, for the back gesture to go to.
+  await page.goto('data:text/html,<p>before</p>');
+  await page.goto(fileUrl);
+  await ready(page);
+  await clickControl(page, 'Command1', 1);
+  await settled(page);
+  const cdp = await page.context().newCDPSession(page);
+  const [left, top, right, bottom] = layout.boxPx('gamen');
+  const margin = [Math.floor(right + (1024 - right) / 2), Math.floor(bottom + (687 - bottom) / 2)];
+  const cases = [
+    ['a sideways swipe across the top bar, 初期画面 to 終了', () => swipe(cdp, layout.centre('Command5'), layout.centre('Command2'))],
+    ['a sideways swipe across the top bar, 終了 to 初期画面', () => swipe(cdp, layout.centre('Command2'), layout.centre('Command5'))],
+    ['a fast flick along the green below the picture', () => cdp.send('Input.synthesizeScrollGesture',
+      { x: left + 10, y: margin[1], xDistance: right - left - 20, yDistance: 0, gestureSourceType: 'touch', speed: 5000 })],
+    ['a flick down the green beside the picture', () => cdp.send('Input.synthesizeScrollGesture',
+      { x: margin[0], y: top + 10, xDistance: 0, yDistance: bottom - top - 20, gestureSourceType: 'touch', speed: 5000 })],
+    ['a flick up over the picture', () => cdp.send('Input.synthesizeScrollGesture',
+      { x: (left + right) / 2, y: bottom - 20, xDistance: 0, yDistance: top - bottom + 40, gestureSourceType: 'touch' })],
+    ['a pinch on the top bar', () => cdp.send('Input.synthesizePinchGesture',
+      { x: 512, y: 30, scaleFactor: 2, gestureSourceType: 'touch' })],
+  ];
+  for (const [what, gesture] of cases) {
+    await gesture();
+    // A navigation or a zoom the gesture started has had time to show.
+    await page.waitForTimeout(700);
+    const state = await page.evaluate(() => [location.protocol, scrollX, scrollY, visualViewport.scale,
+      visualViewport.offsetLeft, visualViewport.offsetTop]).catch((e) => [String(e)]);
+    check(page.url() === fileUrl && dialogs.length === 0 && state.join() === 'file:,0,0,1,0,0',
+      `${what}: stays on the page, unscrolled and unzoomed (${page.url().slice(0, 30)}, ${state}, ${dialogs})`);
+    if (page.url() !== fileUrl) {
+      await page.goto(fileUrl);
+      await ready(page);
+    }
+    dialogs.length = 0;
+  }
+  await page.close();
+}
+
+// Whether a reload asks first (the browser's "leave this page?"); the
+// answer is to stay.
+function reloadAsks(page) {
+  return new Promise((resolve) => {
+    const onDialog = (d) => {
+      d.dismiss().catch(() => {});
+      resolve(true);
+    };
+    page.once('dialog', onDialog);
+    page.reload().then(() => {
+      page.off('dialog', onDialog);
+      resolve(false);
+    }, () => {});
+  });
+}
+
+// Leaving asks only while ink would be lost.
+async function leaving(browser) {
+  const cases = [
+    ['on the title screen', async () => {}, false],
+    ['in a lesson without ink', async (page) => {
+      await clickControl(page, 'Command1', 1);
+      await settled(page);
+      await clickControl(page, 'Command3', 1);
+      await dealRuns(page);
+    }, false],
+    ['with ink on the board', drawInk, true],
+    ['with ink wiped by a right click', async (page) => {
+      await drawInk(page);
+      await page.mouse.click(...layout.centre('gamen'), { button: 'right' });
+      await settled(page);
+    }, false],
+    ['after 終了', async (page) => {
+      await drawInk(page);
+      await clickControl(page, 'Command2', 1);
+      await page.waitForSelector('#ended', { state: 'visible', timeout: 2000 });
+    }, false],
+  ];
+  for (const [what, act, asks] of cases) {
+    const page = await browser.newPage({ viewport: { width: 1024, height: 687 } });
+    await page.goto(fileUrl);
+    await ready(page);
+    // A click gives the page the user's activation, without which no browser asks.
+    await page.mouse.click(5, 5);
+    await act(page);
+    const asked = await reloadAsks(page);
+    check(asked === asks, `${what}: leaving ${asked ? 'asks' : 'does not ask'}`);
+    await page.close();
+  }
+}
+async function drawInk(page) {
+  await clickControl(page, 'Command1', 1);
+  await settled(page);
+  const [x, y] = layout.centre('gamen');
+  await page.mouse.move(x - 60, y);
+  await page.mouse.down();
+  await page.mouse.move(x, y + 30, { steps: 5 });
+  await page.mouse.up();
+  await settled(page);
+}
+
 // Starts the folder's server and resolves with its address.
 function serve() {
   const server = spawn(process.execPath, [path.join(__dirname, '../../web/serve.js'), appDir, '0']);
@@ -268,6 +383,8 @@ async function main() {
     await pageDetails(browser);
     await cannotRun(browser);
     await fullScreenSwitch(browser);
+    await gestures(browser);
+    await leaving(browser);
   } finally {
     await browser.close();
   }
