@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace app {
 
@@ -15,7 +16,7 @@ constexpr std::array kOptions = {
 };
 
 constexpr std::array kKeys = {
-    Key{"F11", "switch full screen on and off", "全画面表示に切り替える・元に戻す"},
+    Key{"F11", "switch full screen on and off", "全画面表示の切り替え"},
     Key{"Esc", "leave full screen", "全画面表示をやめる"},
     Key{"Ctrl+Z", "take back the last pen stroke, eraser pass or wipe",
         "最後に書いた線・消しゴム・全消去を取り消す"},
@@ -25,6 +26,8 @@ constexpr std::array kKeys = {
 // The fixed texts of each language.
 struct Texts {
     std::string_view usage;
+    std::string_view title;       // where the terminal takes UTF-8
+    std::string_view plainTitle;  // in its place elsewhere
     std::string_view about;
     std::string_view keysHeading;
     std::string_view optionsHeading;
@@ -34,7 +37,9 @@ struct Texts {
 
 constexpr Texts kEnglish = {
     "Usage: ichiji [-h | --help | --version]\n",
-    "１次方程式の利用: a classroom demonstration of applying linear equations.\n"
+    "１次方程式の利用: ",
+    "ichiji: ",
+    "a classroom demonstration of applying linear equations.\n"
     "Sweets are dealt to a row of children: three each leaves 20 over, five\n"
     "each falls 8 short, and the class finds the number of children.\n"
     "Started without arguments, it opens its window.\n",
@@ -46,14 +51,17 @@ constexpr Texts kEnglish = {
 
 constexpr Texts kJapanese = {
     "使い方: ichiji [-h | --help | --version]\n",
-    "中学校数学「１次方程式の利用」の授業用教材です。\n"
-    "子どもにお菓子を１人３個ずつ配ると20個余り、１人５個ずつ配ると8個足りない場面を、\n"
-    "お菓子を１個ずつ動かして見せ、子どもの人数を考えます。\n"
+    "",
+    "",
+    "ichiji は、中学校数学「１次方程式の利用」の授業で使う教材です。\n"
+    "何人かの子どもにお菓子を配ります。\n"
+    "１人３個ずつ配ると20個余り、１人５個ずつ配ると８個足りません。\n"
+    "お菓子が山から皿へ動くのを見ながら、子どもの人数を考えます。\n"
     "引数を付けずに起動するとウィンドウが開きます。\n",
-    "ウィンドウでのキー:\n",
+    "ウィンドウでのキー操作:\n",
     "オプション:\n",
-    "ichiji: 引数 '",
-    "' は使えません（ichiji は引数を取りません。ichiji --help を参照）",
+    "ichiji: 認識できない引数 '",
+    "' が指定されました（使い方は ichiji --help で表示できます）",
 };
 
 const Texts& texts(Language language)
@@ -86,6 +94,35 @@ void appendColumns(std::string& out, std::span<const Row> rows, Language languag
     }
 }
 
+// The codeset part of a locale name ("UTF-8" of "ja_JP.UTF-8@x"), empty
+// when it names none.
+std::string_view codesetOf(std::string_view locale)
+{
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return {};
+    const std::string_view rest = locale.substr(dot + 1);
+    return rest.substr(0, rest.find('@'));
+}
+
+bool namesUtf8(std::string_view codeset)
+{
+    std::string folded;
+    for (const char c : codeset) {
+        if (c == '-' || c == '_') continue;
+        folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return folded == "utf8";
+}
+
+// The first of the values that is set and not empty, nullptr for none.
+const char* firstSet(std::initializer_list<const char*> values)
+{
+    for (const char* value : values) {
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return nullptr;
+}
+
 bool namesJapanese(std::string_view locale)
 {
     return locale.starts_with("ja") &&
@@ -106,15 +143,26 @@ std::span<const Key> keys()
 
 Language messageLanguage(const char* lcAll, const char* lcMessages, const char* lang)
 {
-    for (const char* value : {lcAll, lcMessages, lang}) {
-        if (value != nullptr && *value != '\0')
-            return namesJapanese(value) ? Language::Japanese : Language::English;
-    }
-    return Language::English;
+    const char* value = firstSet({lcAll, lcMessages, lang});
+    return value != nullptr && namesJapanese(value) ? Language::Japanese : Language::English;
+}
+
+bool takesUtf8(const char* lcAll, const char* lcCtype, const char* lang)
+{
+    const char* value = firstSet({lcAll, lcCtype, lang});
+    if (value == nullptr) return true;
+    const std::string_view codeset = codesetOf(value);
+    return codeset.empty() || namesUtf8(codeset);
+}
+
+bool environmentTakesUtf8()
+{
+    return takesUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
 }
 
 Language environmentLanguage()
 {
+    if (!environmentTakesUtf8()) return Language::English;
     return messageLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
@@ -135,10 +183,11 @@ Request parseArguments(std::span<const std::string_view> args, Language language
     return request;
 }
 
-std::string helpText(Language language)
+std::string helpText(Language language, bool utf8)
 {
     const Texts& t = texts(language);
-    std::string out = std::string(t.usage) + "\n" + std::string(t.about) + "\n" + std::string(t.keysHeading);
+    std::string out = std::string(t.usage) + "\n" + std::string(utf8 ? t.title : t.plainTitle) +
+                      std::string(t.about) + "\n" + std::string(t.keysHeading);
     appendColumns<Key>(out, kKeys, language, [](const Key& k) { return std::string(k.names); });
     out += "\n";
     out += t.optionsHeading;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The program's command line: no argument starts the lesson, `-h`/`--help`
 // and `--version` print and end, anything else is refused. Help and refusals
-// are in Japanese under a Japanese locale, in English otherwise. Plain C++,
-// so it is read before the toolkit (and any display) is touched.
+// are in Japanese under a Japanese locale whose terminal takes UTF-8, in
+// English otherwise. Plain C++, so it is read before the toolkit (and any
+// display) is touched.
 #pragma once
 
 #include <span>
@@ -40,7 +41,15 @@ std::span<const Key> keys();
 // "ja_JP@x"); English for anything else, "C" and none at all included.
 Language messageLanguage(const char* lcAll, const char* lcMessages, const char* lang);
 
-// messageLanguage() of this process's environment.
+// Whether the terminal takes the UTF-8 the texts are written in, by the
+// first of LC_ALL, LC_CTYPE and LANG that is set and not empty: not when it
+// names another codeset ("ja_JP.eucJP", "ja_JP.SJIS"); when it names UTF-8
+// ("ja_JP.UTF-8", "ja_JP.utf8") or none ("ja_JP", "C"), and when none is set.
+bool takesUtf8(const char* lcAll, const char* lcCtype, const char* lang);
+bool environmentTakesUtf8();
+
+// messageLanguage() of this process's environment; English where the
+// terminal takes no UTF-8, as Japanese would show as stray bytes there.
 Language environmentLanguage();
 
 struct Request {
@@ -55,8 +64,9 @@ struct Request {
 Request parseArguments(std::span<const std::string_view> args, Language language);
 
 // The text `--help` prints, ending with a newline: usage, what the program
-// is, the keys and the options.
-std::string helpText(Language language);
+// is, the keys and the options. Without `utf8`, the English text names the
+// program in place of the lesson's Japanese title and is plain ASCII.
+std::string helpText(Language language, bool utf8 = true);
 
 // The text `--version` prints: "ichiji <version>" and the licence line.
 std::string versionText();

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     const app::Request request = app::parseArguments(args, language);
     switch (request.action) {
         case app::Action::Help:
-            std::fputs(app::helpText(language).c_str(), stdout);
+            std::fputs(app::helpText(language, app::environmentTakesUtf8()).c_str(), stdout);
             return app::kExitOk;
         case app::Action::Version:
             std::fputs(app::versionText().c_str(), stdout);

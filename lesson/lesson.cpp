@@ -39,7 +39,7 @@ Lesson::Lesson(scene::Platform& platform) : platform_(platform)
 {
     // Every event of every control meets its handler here, and nowhere else.
     scene::Scene& s = scene;
-    s.command1.onClick = [&s] { flow::command1Click(s); };
+    s.command1.onClick = [this] { command1Click(); };
     s.command2.onClick = [this] { flow::command2Click(platform_); };
     s.command3.onClick = [this] { deal::command3Click(scene, vars, platform_); };
     s.command4.onClick = [this] { deal::command4Click(scene, vars, platform_); };
@@ -55,6 +55,19 @@ Lesson::Lesson(scene::Platform& platform) : platform_(platform)
     s.gamen.onMouseDown = [this](const scene::MouseEvent& e) { pen::gamenMouseDown(scene, vars, ink, e); };
     s.gamen.onMouseMove = [this](const scene::MouseEvent& e) { pen::gamenMouseMove(scene, vars, ink, e); };
     s.gamen.onMouseUp = [this](const scene::MouseEvent& e) { pen::gamenMouseUp(scene, vars, ink, e); };
+}
+
+bool Lesson::setProblem(const scene::Problem& problem)
+{
+    if (started_ || scene::checkProblem(problem)) return false;
+    problem_ = problem;
+    return true;
+}
+
+void Lesson::command1Click()
+{
+    started_ = true;
+    flow::command1Click(scene);
 }
 
 void Lesson::load()

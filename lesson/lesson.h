@@ -7,6 +7,7 @@
 #include "pen/ink_sheet.h"
 #include "scene/form_variables.h"
 #include "scene/platform.h"
+#include "scene/problem.h"
 #include "scene/scene.h"
 
 namespace lesson {
@@ -22,6 +23,12 @@ public:
     // The window's Load event: start-up, once, before the window is shown.
     void load();
 
+    // The problem the lesson acts out, the designed one unless set. Only on
+    // the title screen, before the first Start: false, and no change, when
+    // the lesson has started or checkProblem() refuses the problem.
+    bool setProblem(const scene::Problem& problem);
+    const scene::Problem& problem() const { return problem_; }
+
     // Undo and redo of ink (Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z).
     void undoInk() { ink.undo(); }
     void redoInk() { ink.redo(); }
@@ -31,7 +38,12 @@ public:
     pen::InkSheet ink;
 
 private:
+    // Click of Start: the first press lays the scene out for the problem.
+    void command1Click();
+
     scene::Platform& platform_;
+    scene::Problem problem_ = scene::kDesignedProblem;
+    bool started_ = false;
 };
 
 }  // namespace lesson

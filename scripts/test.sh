@@ -45,6 +45,10 @@ scripts/check-tidy.sh build-test build-web
 
 # A release's downloads, checked against their SHA256SUMS (kept apart from dist/).
 if [ "$quick" -eq 0 ]; then
-  ICHIJI_PACKAGER="Release Check <release-check@example.org>" DIST=build-release/dist scripts/release.sh
+  # A working tree with changes makes a trial release; a clean clone a real one.
+  uncommitted=
+  [ -n "$(git status --porcelain 2>/dev/null)" ] && uncommitted=ok
+  ICHIJI_UNCOMMITTED=$uncommitted ICHIJI_PACKAGER="Release Check <release-check@example.org>" \
+    DIST=build-release/dist scripts/release.sh
 fi
 echo "All tests passed."

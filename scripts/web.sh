@@ -13,10 +13,15 @@
 #                             touch, pen and the moving layer in Chromium,
 #                             and compare screenshots with the desktop's (build-test)
 #   scripts/web.sh --bench    build it, then print its figures in headless Chromium
+# ICHIJI_WEB_BUILD names another folder than build-web for a plain build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-build}
+web=${ICHIJI_WEB_BUILD:-build-web}
+if [ "$web" != build-web ] && [ "$mode" != build ]; then
+  echo "web.sh: ICHIJI_WEB_BUILD is for a plain build only" >&2; exit 2
+fi
 scripts/setup.sh web
 
 # Debian's emscripten finds its JavaScript parser here under any node.
@@ -24,16 +29,16 @@ export NODE_PATH=/usr/share/nodejs
 toolchain=$(dirname "$(readlink -f "$(command -v emcc)")")/cmake/Modules/Platform/Emscripten.cmake
 testing=OFF
 [ "$mode" = "--test" ] && testing=ON
-cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+cmake -S . -B "$web" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DICHIJI_WERROR=ON -DBUILD_TESTING=$testing >/dev/null
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ "$testing" = ON ]; then
-  cmake --build build-web -j "$jobs"
+  cmake --build "$web" -j "$jobs"
 else
-  cmake --build build-web -j "$jobs" --target ichiji_web
+  cmake --build "$web" -j "$jobs" --target ichiji_web
 fi
-page=build-web/ichiji.html
+page=$web/ichiji.html
 echo "$page: $(stat -c %s "$page") bytes, $(gzip -9c "$page" | wc -c) gzipped"
 
 case "$mode" in

@@ -17,14 +17,22 @@ bare() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >out 2>err; r
 lines() { wc -l <"$1" | tr -d ' '; }
 
 # Help in the locale's language, for -h as for --help.
+# An empty variable counts as unset; a Japanese locale whose codeset is not
+# UTF-8 gets the English help in plain ASCII, readable in any terminal.
 for locale in "LC_ALL=C:Usage" "LANG=en_US.UTF-8:Usage" "LANG=ja_JP.UTF-8:使い方" \
-  "LC_MESSAGES=ja_JP.UTF-8:使い方" "LC_ALL=C LANG=ja_JP.UTF-8:Usage"; do
+  "LC_MESSAGES=ja_JP.UTF-8:使い方" "LC_ALL=C LANG=ja_JP.UTF-8:Usage" \
+  "LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8:使い方" "LC_ALL= LC_MESSAGES=C LANG=ja_JP.UTF-8:Usage" \
+  "LANG=ja_JP.eucJP:Usage" "LC_ALL=ja_JP.SJIS:Usage" "LC_CTYPE=ja_JP.eucJP LANG=ja_JP.UTF-8:Usage"; do
   for option in --help -h; do
     # shellcheck disable=SC2086 # the locale is a list of assignments
-    bare env -u LC_ALL -u LC_MESSAGES -u LANG ${locale%:*} "$program" $option
+    bare env -u LC_ALL -u LC_MESSAGES -u LC_CTYPE -u LANG ${locale%:*} "$program" $option
     [ $rc -eq 0 ] || fail "$option with ${locale%:*}: status $rc"
     grep -q "^${locale#*:}: ichiji" out || fail "$option with ${locale%:*}: no '${locale#*:}' line: $(head -n 1 out)"
     [ -s err ] && fail "$option with ${locale%:*}: wrote to stderr: $(cat err)"
+    case ${locale%:*} in
+      *eucJP* | *SJIS*)
+        LC_ALL=C grep -q "$(printf '[\200-\377]')" out && fail "$option with ${locale%:*}: bytes beyond ASCII" ;;
+    esac
   done
 done
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/qt_start.h"
@@ -55,6 +57,18 @@ TEST(CommandLineTest, ArgumentsGiveTheirAction)
     }
 }
 
+// "LC_ALL=(unset) LANG=\"ja_JP.UTF-8\"" for a trace.
+std::string environment(std::initializer_list<std::pair<const char*, const char*>> variables)
+{
+    std::string out;
+    for (const auto& [name, value] : variables) {
+        if (!out.empty()) out += ' ';
+        out += std::string(name) + '=' +
+               (value == nullptr ? std::string("(unset)") : '"' + std::string(value) + '"');
+    }
+    return out;
+}
+
 struct LocaleCase {
     const char* lcAll;
     const char* lcMessages;
@@ -89,13 +103,52 @@ TEST(CommandLineTest, TheFirstLocaleSetDecidesTheLanguage)
         {"", nullptr, "", English},
     };
     for (const LocaleCase& c : cases) {
-        auto shown = [](const char* v) {
-            return v == nullptr ? std::string("(unset)") : '"' + std::string(v) + '"';
-        };
-        SCOPED_TRACE("LC_ALL=" + shown(c.lcAll) + " LC_MESSAGES=" + shown(c.lcMessages) +
-                     " LANG=" + shown(c.lang));
+        SCOPED_TRACE(environment({{"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}}));
         EXPECT_EQ(app::messageLanguage(c.lcAll, c.lcMessages, c.lang), c.expected);
     }
+}
+
+struct CodesetCase {
+    const char* lcAll;
+    const char* lcCtype;
+    const char* lang;
+    bool utf8;
+};
+
+TEST(CommandLineTest, TheFirstLocaleSetSaysWhetherTheTerminalTakesUtf8)
+{
+    const std::vector<CodesetCase> cases = {
+        {nullptr, nullptr, nullptr, true},
+        {nullptr, nullptr, "ja_JP.UTF-8", true},
+        {nullptr, nullptr, "ja_JP.utf8", true},
+        {nullptr, nullptr, "en_US.UTF-8@euro", true},
+        {nullptr, nullptr, "ja_JP", true},
+        {nullptr, nullptr, "C", true},
+        {nullptr, nullptr, "ja_JP.eucJP", false},
+        {nullptr, nullptr, "ja_JP.EUC-JP", false},
+        {nullptr, nullptr, "ja_JP.SJIS", false},
+        {nullptr, nullptr, "de_DE.ISO-8859-1@euro", false},
+        {nullptr, nullptr, "ja_JP.", true},
+        // LC_CTYPE comes before LANG, LC_ALL before both; empty counts as unset.
+        {nullptr, "ja_JP.eucJP", "ja_JP.UTF-8", false},
+        {nullptr, "C.UTF-8", "ja_JP.eucJP", true},
+        {"ja_JP.UTF-8", "ja_JP.eucJP", "ja_JP.eucJP", true},
+        {"ja_JP.eucJP", "C.UTF-8", nullptr, false},
+        {"", "", "ja_JP.eucJP", false},
+        {"", "ja_JP.UTF-8", "ja_JP.eucJP", true},
+    };
+    for (const CodesetCase& c : cases) {
+        SCOPED_TRACE(environment({{"LC_ALL", c.lcAll}, {"LC_CTYPE", c.lcCtype}, {"LANG", c.lang}}));
+        EXPECT_EQ(app::takesUtf8(c.lcAll, c.lcCtype, c.lang), c.utf8);
+    }
+}
+
+TEST(CommandLineTest, HelpForATerminalWithoutUtf8IsPlainAscii)
+{
+    const std::string help = app::helpText(app::Language::English, false);
+    EXPECT_EQ(help.rfind("Usage: ichiji", 0), 0u);
+    for (const char c : help) EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << help;
+    EXPECT_NE(app::helpText(app::Language::English).find("１次方程式の利用"), std::string::npos);
 }
 
 TEST(CommandLineTest, HelpIsInItsLanguageAndVersionNamesTheRelease)
@@ -106,12 +159,12 @@ TEST(CommandLineTest, HelpIsInItsLanguageAndVersionNamesTheRelease)
     EXPECT_EQ(japanese.rfind("使い方: ichiji", 0), 0u);
     EXPECT_EQ(english.find("使い方"), std::string::npos);
     EXPECT_EQ(japanese.find("Usage"), std::string::npos);
-    for (const std::string& help : {english, japanese}) {
+    // The class's view of the problem: 20 over, 8 short (a full-width ８ in
+    // Japanese prose); the pile's 63 is no total of it.
+    for (const auto& [help, eight] : {std::pair{english, "8"}, std::pair{japanese, "８個"}}) {
         EXPECT_EQ(help.back(), '\n');
-        // The class's view of the problem: 20 over, 8 short; the pile's 63 is
-        // no total of it.
         EXPECT_NE(help.find("20"), std::string::npos);
-        EXPECT_NE(help.find('8'), std::string::npos);
+        EXPECT_NE(help.find(eight), std::string::npos);
         EXPECT_EQ(help.find("63"), std::string::npos);
     }
     EXPECT_EQ(app::versionText().rfind("ichiji " ICHIJI_VERSION "\n", 0), 0u);

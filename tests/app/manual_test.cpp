@@ -24,7 +24,7 @@ const std::vector<Page>& pages()
 {
     static const std::vector<Page> list = {
         {ICHIJI_MAN_SOURCE_DIR "/ichiji.1.in", app::Language::English, "OPTIONS", "KEYS"},
-        {ICHIJI_MAN_SOURCE_DIR "/ichiji.ja.1.in", app::Language::Japanese, "オプション", "キー"},
+        {ICHIJI_MAN_SOURCE_DIR "/ichiji.ja.1.in", app::Language::Japanese, "オプション", "キー操作"},
     };
     return list;
 }
