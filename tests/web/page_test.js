@@ -227,6 +227,7 @@ async function gestures(browser) {
   const cdp = await page.context().newCDPSession(page);
   const [left, top, right, bottom] = layout.boxPx('gamen');
   const margin = [Math.floor(right + (1024 - right) / 2), Math.floor(bottom + (687 - bottom) / 2)];
+  /** @type {[string, () => Promise<any>][]} */
   const cases = [
     ['a sideways swipe across the top bar, 初期画面 to 終了', () => swipe(cdp, layout.centre('Command5'), layout.centre('Command2'))],
     ['a sideways swipe across the top bar, 終了 to 初期画面', () => swipe(cdp, layout.centre('Command2'), layout.centre('Command5'))],
@@ -274,6 +275,7 @@ function reloadAsks(page) {
 
 // Leaving asks only while ink would be lost.
 async function leaving(browser) {
+  /** @type {[string, (page: any) => Promise<void>, boolean][]} */
   const cases = [
     ['on the title screen', async () => {}, false],
     ['in a lesson without ink', async (page) => {
