@@ -5,23 +5,60 @@
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "view/keys.h"
 
 namespace app {
 
 namespace {
 
 constexpr std::array kOptions = {
-    Option{"-h", "--help", Action::Help, "print this help and exit", "この説明を表示して終了する"},
-    Option{"", "--version", Action::Version, "print the version and exit", "バージョンを表示して終了する"},
+    Option{"", "--problem", "a,r,b,s", Action::Run, "the lesson for: a each leaves r over, b each is s short",
+           "1人a個ずつでr個余り、b個ずつでs個たりない問題で授業する"},
+    Option{"-h", "--help", "", Action::Help, "print this help and exit", "この説明を表示して終了する"},
+    Option{"", "--version", "", Action::Version, "print the version and exit",
+           "バージョンを表示して終了する"},
 };
 
-constexpr std::array kKeys = {
-    Key{"F11", "switch full screen on and off", "全画面表示の切り替え"},
-    Key{"Esc", "leave full screen", "全画面表示をやめる"},
-    Key{"Ctrl+Z", "take back the last pen stroke, eraser pass or wipe",
-        "最後に書いた線・消しゴム・全消去を取り消す"},
-    Key{"Ctrl+Y, Ctrl+Shift+Z", "bring back what was taken back", "取り消したものをやり直す"},
+// What each line of keys does: its commands (`also` the same as `command`
+// when it has one), in the order the help lists them.
+struct KeyText {
+    view::Command command;
+    view::Command also;
+    std::string_view english;
+    std::string_view japanese;
 };
+constexpr std::array kKeyTexts = {
+    KeyText{view::Command::ToggleFullScreen, view::Command::ToggleFullScreen, "switch full screen on and off",
+            "全画面表示の切り替え"},
+    KeyText{view::Command::LeaveFullScreen, view::Command::LeaveFullScreen, "leave full screen",
+            "全画面表示をやめる"},
+    KeyText{view::Command::Undo, view::Command::Undo, "take back the last pen stroke, eraser pass or wipe",
+            "最後に書いた線・消しゴム・全消去を取り消す"},
+    KeyText{view::Command::Redo, view::Command::Redo, "bring back what was taken back",
+            "取り消したものをやり直す"},
+    KeyText{view::Command::FocusNext, view::Command::FocusPrevious,
+            "move to the next or the previous control", "次・前のコントロールに移る"},
+    KeyText{view::Command::StepUp, view::Command::StepDown, "in the speed box: the entry above or below",
+            "速度の欄で、一つ上・下の値にする"},
+};
+
+std::vector<Key> keyLines()
+{
+    std::vector<Key> lines;
+    for (const KeyText& t : kKeyTexts) {
+        Key line{.names = "", .english = t.english, .japanese = t.japanese};
+        for (const view::KeyBinding& b : view::kKeyBindings) {
+            if (b.command != t.command && b.command != t.also) continue;
+            if (!line.names.empty()) line.names += ", ";
+            line.names += view::keyName(b);
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
 
 // The fixed texts of each language.
 struct Texts {
@@ -33,10 +70,12 @@ struct Texts {
     std::string_view optionsHeading;
     std::string_view refusedBefore;  // the refused argument goes between these two
     std::string_view refusedAfter;
+    std::string_view badProblem;  // after the refused --problem value
+    std::string_view needsValue;  // after an option given without its value
 };
 
 constexpr Texts kEnglish = {
-    "Usage: ichiji [-h | --help | --version]\n",
+    "Usage: ichiji [--problem a,r,b,s] [-h | --help | --version]\n",
     "１次方程式の利用: ",
     "ichiji: ",
     "a classroom demonstration of applying linear equations.\n"
@@ -46,11 +85,13 @@ constexpr Texts kEnglish = {
     "In the window:\n",
     "Options:\n",
     "ichiji: unknown argument '",
-    "' (ichiji takes no arguments; see ichiji --help)",
+    "' (ichiji takes only the options of ichiji --help)",
+    "four whole numbers a,r,b,s are needed (see ichiji --help)",
+    "needs a value (see ichiji --help)",
 };
 
 constexpr Texts kJapanese = {
-    "使い方: ichiji [-h | --help | --version]\n",
+    "使い方: ichiji [--problem a,r,b,s] [-h | --help | --version]\n",
     "",
     "",
     "ichiji は、中学校数学「１次方程式の利用」の授業で使う教材です。\n"
@@ -62,6 +103,8 @@ constexpr Texts kJapanese = {
     "オプション:\n",
     "ichiji: 認識できない引数 '",
     "' が指定されました（使い方は ichiji --help で表示できます）",
+    "4つの整数 a,r,b,s を指定してください（使い方は ichiji --help で表示できます）",
+    "には値が必要です（使い方は ichiji --help で表示できます）",
 };
 
 const Texts& texts(Language language)
@@ -76,8 +119,21 @@ std::string_view inLanguage(Language language, std::string_view english, std::st
 
 std::string optionLabel(const Option& option)
 {
-    return option.shortName.empty() ? "    " + std::string(option.longName)
-                                    : std::string(option.shortName) + ", " + std::string(option.longName);
+    const std::string value = option.valueName.empty() ? "" : " " + std::string(option.valueName);
+    return option.shortName.empty()
+               ? "    " + std::string(option.longName) + value
+               : std::string(option.shortName) + ", " + std::string(option.longName) + value;
+}
+
+Request refused(std::string message)
+{
+    return {Action::Refuse, std::move(message), std::nullopt};
+}
+
+// "ichiji: '--problem 3,20,5,7': <why>", the value as given.
+Request refusedValue(std::string_view option, std::string_view value, std::string_view why)
+{
+    return refused("ichiji: '" + std::string(option) + " " + std::string(value) + "': " + std::string(why));
 }
 
 // "  <label>  <text>" lines with the texts in one column.
@@ -138,7 +194,8 @@ std::span<const Option> options()
 
 std::span<const Key> keys()
 {
-    return kKeys;
+    static const std::vector<Key> lines = keyLines();
+    return lines;
 }
 
 Language messageLanguage(const char* lcAll, const char* lcMessages, const char* lang)
@@ -168,17 +225,32 @@ Language environmentLanguage()
 
 Request parseArguments(std::span<const std::string_view> args, Language language)
 {
+    const Texts& t = texts(language);
     Request request;
-    for (const std::string_view arg : args) {
-        const auto* option = std::find_if(kOptions.begin(), kOptions.end(), [arg](const Option& o) {
-            return arg == o.longName || (!o.shortName.empty() && arg == o.shortName);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.starts_with("--") ? arg.substr(0, equals) : arg;
+        const auto* option = std::find_if(kOptions.begin(), kOptions.end(), [name](const Option& o) {
+            return name == o.longName || (!o.shortName.empty() && name == o.shortName);
         });
-        if (option == kOptions.end()) {
-            const Texts& t = texts(language);
-            return {Action::Refuse,
-                    std::string(t.refusedBefore) + std::string(arg) + std::string(t.refusedAfter)};
+        const bool joined = name.size() != arg.size();
+        if (option == kOptions.end() || (joined && option->valueName.empty()))
+            return refused(std::string(t.refusedBefore) + std::string(arg) + std::string(t.refusedAfter));
+        if (!option->valueName.empty()) {
+            if (!joined && i + 1 >= args.size())
+                return refused("ichiji: '" + std::string(name) + "' " + std::string(t.needsValue));
+            const std::string_view value = joined ? arg.substr(equals + 1) : args[++i];
+            const std::optional<scene::Problem> problem = scene::parseProblem(value);
+            if (!problem) return refusedValue(name, value, t.badProblem);
+            if (const auto fault = scene::checkProblem(*problem)) {
+                return refusedValue(name, value,
+                                    language == Language::Japanese ? scene::faultJapanese(*fault)
+                                                                   : scene::faultEnglish(*fault));
+            }
+            request.problem = problem;
         }
-        if (request.action != Action::Help) request.action = option->action;
+        if (option->action == Action::Help || request.action == Action::Run) request.action = option->action;
     }
     return request;
 }
@@ -188,7 +260,7 @@ std::string helpText(Language language, bool utf8)
     const Texts& t = texts(language);
     std::string out = std::string(t.usage) + "\n" + std::string(utf8 ? t.title : t.plainTitle) +
                       std::string(t.about) + "\n" + std::string(t.keysHeading);
-    appendColumns<Key>(out, kKeys, language, [](const Key& k) { return std::string(k.names); });
+    appendColumns<Key>(out, keys(), language, [](const Key& k) { return k.names; });
     out += "\n";
     out += t.optionsHeading;
     appendColumns<Option>(out, kOptions, language, optionLabel);

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The program's command line: no argument starts the lesson, `-h`/`--help`
-// and `--version` print and end, anything else is refused. Help and refusals
-// are in Japanese under a Japanese locale whose terminal takes UTF-8, in
-// English otherwise. Plain C++, so it is read before the toolkit (and any
-// display) is touched.
+// The program's command line: no argument starts the lesson (`--problem
+// a,r,b,s` with the teacher's numbers), `-h`/`--help` and `--version` print
+// and end, anything else is refused. Help and refusals are in Japanese under
+// a Japanese locale whose terminal takes UTF-8, in English otherwise. Plain
+// C++, so it is read before the toolkit (and any display) is touched.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "scene/problem.h"
 
 namespace app {
 
@@ -21,15 +24,18 @@ enum class Language { English, Japanese };
 struct Option {
     std::string_view shortName;  // "" when there is none
     std::string_view longName;
+    std::string_view valueName;  // "" for an option without a value
     Action action;
     std::string_view english;
     std::string_view japanese;
 };
 std::span<const Option> options();
 
-// One key the window understands, as --help and the manual pages list it.
+// One line of the keys the window understands (view::kKeyBindings), as
+// --help and the manual pages list it: the keys of its commands in the
+// table's order, and what they do.
 struct Key {
-    std::string_view names;  // "Ctrl+Y, Ctrl+Shift+Z"
+    std::string names;  // "Ctrl+Y, Ctrl+Shift+Z"
     std::string_view english;
     std::string_view japanese;
 };
@@ -56,11 +62,15 @@ struct Request {
     Action action = Action::Run;
     // For Refuse: the one-line message for standard error, without newline.
     std::string message;
+    // For Run: the problem of `--problem a,r,b,s` (the last one given);
+    // a problem the lesson cannot draw is refused with its reason.
+    std::optional<scene::Problem> problem;
 };
 
 // Reads the arguments after the program name. Only the options of options()
-// are accepted (help wins when both are given); the first other argument
-// makes the whole command line a Refuse, its message in `language`.
+// are accepted (help wins when both are given), a value after its option or
+// joined to it by "="; the first other argument, or a value that cannot be
+// used, makes the whole command line a Refuse, its message in `language`.
 Request parseArguments(std::span<const std::string_view> args, Language language);
 
 // The text `--help` prints, ending with a newline: usage, what the program

@@ -40,6 +40,8 @@ int main(int argc, char** argv)
 
     ui::QtPlatform platform;
     lesson::Lesson lesson(platform);
+    // Checked by parseArguments(), so the lesson takes it.
+    if (request.problem) lesson.setProblem(*request.problem);
     ui::MainWindow window(lesson, platform);
     lesson.load();
     window.syncAll();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "deal/glide.h"
 #include "deal/pacing.h"
@@ -162,7 +163,7 @@ struct Places {
 void run(const Deal& deal, scene::Scene& scene, scene::FormVariables& vars, scene::Platform& platform)
 {
     for (const Control c : deal.disables) control(scene, c).setEnabled(false);
-    const scene::DealParts& parts = scene::partsOf(deal.which);
+    const scene::DealParts& parts = scene.parts().of(deal.which);
     const scene::Object& box = scene::numberLineBox(scene, deal.which);
     Places next{parts.dishes.first, parts.leftoverMarkers.first};
     for (const Phase& phase : deal.phases) {
@@ -178,16 +179,61 @@ void run(const Deal& deal, scene::Scene& scene, scene::FormVariables& vars, scen
     for (const Control c : deal.enables) control(scene, c).setEnabled(true);
 }
 
+// The phases of another problem's deal, on the designed pattern: the two
+// children on the left, the undrawn ones into the ellipsis at the fixed
+// delay, the three on the right (short by s in the second deal), then, in
+// the first deal, the stop for Next and the r leftovers. The number line
+// counts one step a drawn child's sweet and squeezes the undrawn ones.
+std::vector<Phase> phasesFor(const scene::ProblemLayout& layout, scene::Deal which)
+{
+    const scene::Problem& p = layout.problem;
+    const bool first = which == scene::Deal::ThreeEach;
+    const int each = first ? p.a : p.b;
+    const scene::NumberLineScale& scale = layout.scales[static_cast<std::size_t>(which)];
+    const int left = 2 * each;
+    const int middle = (layout.children - scene::kMinChildren) * each;
+    const int right = 3 * each - (first ? 0 : p.s);
+    const double u = scale.sweetStep;
+    const double squeezed = middle > 0 ? (scale.rightStart - scale.leftEnd) / middle : 0.0;
+    const scene::Twips e = first ? kThreeEachPhases[0].e : kFiveEachPhases[0].e;
+    const std::span<const Phase> designed =
+        first ? std::span<const Phase>(kThreeEachPhases) : std::span<const Phase>(kFiveEachPhases);
+    const auto ellipsis = static_cast<std::int16_t>(first ? 0 : 1);
+    std::vector<Phase> phases;
+    int next = 0;
+    const auto add = [&](int count, bool waits, Target target, std::size_t like, MarkerRule rule) {
+        phases.push_back(
+            {next, next + count - 1, waits, target, designed[like].n, e, designed[like].pace, rule});
+        next += count;
+    };
+    add(left, false, kToDish, 0, {scale.start + u, u, 0});
+    add(middle, false, toEllipsis(ellipsis), 1, {scale.leftEnd, squeezed, left - 1});
+    add(right, false, kToDish, 2, {scale.rightStart, u, left + middle - 1});
+    if (first) add(p.r, true, kToMarker, 3, {scale.endTick, scale.leftoverStep, left + middle + right - 1});
+    return phases;
+}
+
+void runFor(const Deal& designed, scene::Scene& scene, scene::FormVariables& vars, scene::Platform& platform)
+{
+    const scene::ProblemLayout* layout = scene.problemLayout();
+    if (layout == nullptr) {
+        run(designed, scene, vars, platform);
+        return;
+    }
+    const std::vector<Phase> phases = phasesFor(*layout, designed.which);
+    run({designed.disables, phases, designed.enables, designed.which}, scene, vars, platform);
+}
+
 }  // namespace
 
 void command3Click(scene::Scene& scene, scene::FormVariables& vars, scene::Platform& platform)
 {
-    run(kThreeEach, scene, vars, platform);
+    runFor(kThreeEach, scene, vars, platform);
 }
 
 void command4Click(scene::Scene& scene, scene::FormVariables& vars, scene::Platform& platform)
 {
-    run(kFiveEach, scene, vars, platform);
+    runFor(kFiveEach, scene, vars, platform);
 }
 
 }  // namespace deal

@@ -28,9 +28,11 @@ void hideLeftoverMarkers(scene::Scene& scene, scene::IndexRange markers)
     for (int k = markers.first; k <= markers.last; ++k) scene.shape2(k).setVisible(false);
 }
 
+// The whole pile of the scene's problem; sweets beyond it stay hidden.
 void showAllSweets(scene::Scene& scene)
 {
-    for (scene::Object* sweet : scene.image3.elements()) sweet->setVisible(true);
+    const int sweets = scene.parts().sweets;
+    for (int i = 0; i < sweets; ++i) scene.image3(i).setVisible(true);
 }
 
 void setArrows(scene::Scene& scene, bool visible)
@@ -60,7 +62,7 @@ void command1Click(scene::Scene& scene)
     // A deal's result stays on screen while its number-line box is ticked.
     for (const Deal deal : scene::kDeals) {
         if (scene::numberLineBox(scene, deal).value() != 0) continue;
-        const scene::DealParts& parts = scene::partsOf(deal);
+        const scene::DealParts& parts = scene.parts().of(deal);
         setNumberLine(scene, deal, false);
         hideLeftoverMarkers(scene, parts.leftoverMarkers);
         whitenDishes(scene, parts.dishes);

@@ -30,6 +30,7 @@
 #include "deal/deals.h"
 #include "deal/pacing.h"
 #include "flow/lesson_controls.h"
+#include "flow/problem_start.h"
 #include "flow/startup.h"
 #include "pen/pen.h"
 
@@ -66,6 +67,7 @@ bool Lesson::setProblem(const scene::Problem& problem)
 
 void Lesson::command1Click()
 {
+    if (!started_) flow::layOutProblem(scene, problem_, platform_);
     started_ = true;
     flow::command1Click(scene);
 }

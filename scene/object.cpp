@@ -93,6 +93,16 @@ void Object::setY2(Twips v)
 {
     assign(p_.y2, v, Property::Geometry);
 }
+void Object::setEnds(Twips x1, Twips y1, Twips x2, Twips y2)
+{
+    if (p_.x1 == x1 && p_.y1 == y1 && p_.x2 == x2 && p_.y2 == y2) return;
+    const Rect before = paintBounds();
+    p_.x1 = x1;
+    p_.y1 = y1;
+    p_.x2 = x2;
+    p_.y2 = y2;
+    changed(Property::Geometry, before);
+}
 void Object::setVisible(bool v)
 {
     assign(p_.visible, v, Property::Visible);

@@ -106,6 +106,8 @@ public:
     void setX1(Twips v);
     void setX2(Twips v);
     void setY2(Twips v);
+    // Sets all four end points together: one change reported.
+    void setEnds(Twips x1, Twips y1, Twips x2, Twips y2);
 
     // The box this object paints into, in its container's twips: the box for
     // images, circles and labels; for a line the box of its end points grown

@@ -156,6 +156,13 @@ Object& Scene::createElement(ControlArray& array, std::int16_t index)
     return created;
 }
 
+void Scene::setProblemLayout(const ProblemLayout& layout)
+{
+    problem_ = layout.problem;
+    parts_ = layout.parts;
+    layout_.assign(1, layout);
+}
+
 std::vector<Object*> Scene::allObjects() const
 {
     std::vector<Object*> out;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "scene/object.h"
+#include "scene/problem_layout.h"
 
 namespace scene {
 
@@ -115,6 +116,14 @@ public:
 
     void setObserver(SceneObserver* observer) { observer_ = observer; }
 
+    // The problem the scene is laid out for: the designed one until it is
+    // given another's layout (once, at the first Start), and its parts.
+    const Problem& problem() const { return problem_; }
+    const ProblemParts& parts() const { return parts_; }
+    // nullptr while the scene shows the designed problem.
+    const ProblemLayout* problemLayout() const { return layout_.empty() ? nullptr : &layout_.front(); }
+    void setProblemLayout(const ProblemLayout& layout);
+
 private:
     friend class Object;
     ControlArray* arrayNamed(std::string_view name);
@@ -125,6 +134,9 @@ private:
 
     std::vector<Object*> paintOrder_;
     SceneObserver* observer_ = nullptr;
+    Problem problem_ = kDesignedProblem;
+    ProblemParts parts_ = kDesignedParts;
+    std::vector<ProblemLayout> layout_;  // empty, or the one layout given
 };
 
 }  // namespace scene

@@ -7,9 +7,10 @@
 #                             http://127.0.0.1:8080/ (PORT=...)
 #   scripts/web.sh --test     build it with the logic tests for wasm, run those
 #                             in node, lint and type-check the JavaScript (check-js.sh),
-#                             play a lesson in Chromium, Firefox and
-#                             WebKit, check the page, the local server and the served
-#                             edition (two releases in turn in Chromium and Firefox),
+#                             play a lesson and press every row of the table
+#                             of keys in Chromium, Firefox and WebKit, check
+#                             the page, the local server and the served edition
+#                             (two releases in turn in Chromium and Firefox),
 #                             touch, pen and the moving layer in Chromium,
 #                             and compare screenshots with the desktop's (build-test)
 #   scripts/web.sh --bench    build it, then print its figures in headless Chromium
@@ -60,7 +61,8 @@ case "$mode" in
     failed=0
     for engine in chromium firefox webkit; do
       if ICHIJI_ENGINE=$engine node tests/web/lesson_test.js "$page" "build-web/shots/$engine" &&
-         ICHIJI_ENGINE=$engine node tests/web/controls_test.js "$page"; then
+         ICHIJI_ENGINE=$engine node tests/web/controls_test.js "$page" &&
+         ICHIJI_ENGINE=$engine node tests/web/keys_test.js "$page"; then
         echo "engine $engine: passed"
       else
         echo "engine $engine: FAILED"; failed=1

@@ -17,6 +17,7 @@
 #include "ui/designed_palette.h"
 #include "ui/focus_guard.h"
 #include "ui/fonts.h"
+#include "ui/key_table.h"
 #include "ui/picture_area.h"
 #include "ui/qt_color.h"
 #include "ui/scaled_style.h"
@@ -131,28 +132,42 @@ void MainWindow::connectSignals()
 
 void MainWindow::connectShortcuts()
 {
-    // Undo and redo of ink, wherever the focus is (the speed box passes
-    // these keys on).
-    for (const InkKey& key : kInkKeys) {
-        auto* shortcut = new QShortcut(QKeySequence(key.keys), this);
+    // The window's own rows of the key table, wherever the focus is (the
+    // speed box passes the ink's keys on). Tab and Shift+Tab are Qt's own
+    // focus chain, set from the layout's order; Up and Down are the speed box's.
+    for (const view::KeyBinding& key : view::kKeyBindings) {
+        const view::Command command = key.command;
+        if (command != view::Command::Undo && command != view::Command::Redo &&
+            command != view::Command::ToggleFullScreen && command != view::Command::LeaveFullScreen)
+            continue;
+        auto* shortcut = new QShortcut(QKeySequence(qtKeys(key)), this);
         shortcut->setContext(Qt::WindowShortcut);
-        const bool redo = key.redo;
-        connect(shortcut, &QShortcut::activated, this, [this, redo]() noexcept {
-            if (redo) {
-                lesson_.redoInk();
-            } else {
-                lesson_.undoInk();
-            }
-        });
+        connect(shortcut, &QShortcut::activated, this, [this, command]() noexcept { run(command); });
+        if (command == view::Command::LeaveFullScreen) {
+            shortcut->setEnabled(false);
+            leaveFullScreen_.push_back(shortcut);
+        }
     }
+}
 
-    auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
-    connect(fullScreen, &QShortcut::activated, this, [this]() noexcept { toggleFullScreen(); });
-    leaveFullScreen_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    leaveFullScreen_->setEnabled(false);
-    connect(leaveFullScreen_, &QShortcut::activated, this, [this]() noexcept {
-        if (isFullScreen()) toggleFullScreen();
-    });
+void MainWindow::run(view::Command command)
+{
+    switch (command) {
+        case view::Command::Undo:
+            lesson_.undoInk();
+            break;
+        case view::Command::Redo:
+            lesson_.redoInk();
+            break;
+        case view::Command::ToggleFullScreen:
+            toggleFullScreen();
+            break;
+        case view::Command::LeaveFullScreen:
+            if (isFullScreen()) toggleFullScreen();
+            break;
+        default:
+            break;
+    }
 }
 
 ControlBinding* MainWindow::bindingFor(const scene::Object& object) const
@@ -301,8 +316,8 @@ void MainWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     // A theme loaded or switched at run time brings its palettes back.
     if (event->type() == QEvent::ThemeChange) holdApplicationPalette(palette());
-    if (event->type() == QEvent::WindowStateChange && leaveFullScreen_ != nullptr) {
-        leaveFullScreen_->setEnabled(isFullScreen());
+    if (event->type() == QEvent::WindowStateChange) {
+        for (QShortcut* shortcut : leaveFullScreen_) shortcut->setEnabled(isFullScreen());
     }
 }
 

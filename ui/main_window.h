@@ -16,6 +16,7 @@
 #include "scene/platform.h"
 #include "scene/scene.h"
 #include "ui/artwork.h"
+#include "view/keys.h"
 #include "view/viewport.h"
 
 class QButtonGroup;
@@ -85,6 +86,8 @@ private:
     void stackLeftToRight();
     void connectSignals();
     void connectShortcuts();
+    // Does what a row of the key table bound to the window says.
+    void run(view::Command command);
     void applyScale();
     ControlBinding* bindingFor(const scene::Object& object) const;
     // Sizes the auto-size labels to their captions in the font they are drawn in.
@@ -100,7 +103,7 @@ private:
     PictureArea* picture_ = nullptr;
     FocusGuard* focusGuard_ = nullptr;
     QButtonGroup* palette_ = nullptr;
-    QShortcut* leaveFullScreen_ = nullptr;
+    std::vector<QShortcut*> leaveFullScreen_;  // enabled in full screen only
     // One per control, the picture area first (the controls inside it are
     // placed in its interior); each is owned by its widget.
     std::vector<ControlBinding*> bindings_;

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/key_table.h"
 #include "ui/scaled_style.h"
+#include "view/keys.h"
 
 namespace ui {
 
@@ -83,16 +85,18 @@ void SpeedBox::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         case Qt::Key_Up:
-        case Qt::Key_Down:
+        case Qt::Key_Down: {
+            // Alt+Down opens the list, Ctrl goes to the edit field.
             if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) break;
-            // One step from the entry the text names; none from a text that
-            // names no entry.
+            event->accept();
+            const std::optional<view::Command> step = commandOf(*event);
+            if (!step) return;
             matchListToText();
-            if (currentIndex() < 0) {
-                event->accept();
-                return;
-            }
-            break;
+            const int next = view::stepEntry(count(), currentIndex(), *step, false);
+            if (next < 0 || next == currentIndex()) return;
+            setCurrentIndex(next);
+            return;
+        }
         default:
             break;
     }
@@ -129,9 +133,8 @@ void SpeedBox::focusOutEvent(QFocusEvent* event)
 bool SpeedBox::isInkKey(QEvent* event)
 {
     if (event->type() != QEvent::ShortcutOverride) return false;
-    const QKeyCombination pressed = static_cast<QKeyEvent*>(event)->keyCombination();
-    return std::any_of(kInkKeys.begin(), kInkKeys.end(),
-                       [pressed](const InkKey& k) { return k.keys == pressed; });
+    const std::optional<view::Command> command = commandOf(*static_cast<QKeyEvent*>(event));
+    return command == view::Command::Undo || command == view::Command::Redo;
 }
 
 // The ink's keys are not taken as the edit field's own undo: left unclaimed,

@@ -5,38 +5,14 @@
 // none), Up and Down step from that entry and Page Up and Page Down never
 // step it, a middle click pastes nothing, focus from Tab selects nothing,
 // Esc in its open list closes only the list, the ink's undo and redo keys
-// pass through it to the window, it shows the start of its text whenever it
+// pass through it to the window (all as view/keys.h's table says), it shows the start of its text whenever it
 // has no focus, and its edit field's margins scale with the window.
 #pragma once
 
 #include <QComboBox>
-#include <QKeyCombination>
-#include <array>
-#include <cstddef>
 #include <functional>
 
-#include "view/look.h"
-
 namespace ui {
-
-// The ink's undo and redo keys of view::kInkKeys as Qt's (Ctrl+Z undoes,
-// Ctrl+Y and Ctrl+Shift+Z redo).
-struct InkKey {
-    QKeyCombination keys;
-    bool redo = false;
-};
-constexpr std::array<InkKey, view::kInkKeys.size()> qtInkKeys()
-{
-    std::array<InkKey, view::kInkKeys.size()> out{};
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const view::InkKey& k = view::kInkKeys[i];
-        const Qt::KeyboardModifiers mods =
-            Qt::ControlModifier | (k.shift ? Qt::ShiftModifier : Qt::NoModifier);
-        out[i] = {QKeyCombination(mods, static_cast<Qt::Key>(k.letter)), k.redo};
-    }
-    return out;
-}
-inline constexpr std::array<InkKey, view::kInkKeys.size()> kInkKeys = qtInkKeys();
 
 class SpeedBox final : public QComboBox {
 public:

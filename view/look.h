@@ -2,8 +2,8 @@
 // The lesson's look beyond the layout catalogue, the same in every front
 // end: the backgrounds painted where no object names a colour, the default
 // black, the picture area's border shades, the eraser's ring, where ink ends
-// round, the faces tried for Japanese text, and the ink's undo and redo
-// keys. Plain data (colours as scene::Color, &H00BBGGRR&), so that the page
+// round and the faces tried for Japanese text (the keys are view/keys.h's).
+// Plain data (colours as scene::Color, &H00BBGGRR&), so that the page
 // can take it over its bridge as it stands. No toolkit types here.
 #pragma once
 
@@ -72,18 +72,5 @@ inline constexpr std::array<std::string_view, 10> kFontFaces = {
     "Noto Sans CJK JP", "Noto Sans JP", "Hiragino Sans", "Hiragino Kaku Gothic ProN",
     "IPAPGothic",       "TakaoPGothic",
 };
-
-// The ink's undo and redo keys, wherever the focus is: each is Ctrl (or the
-// Command key on a Mac keyboard) with a letter, and Shift where it says.
-struct InkKey {
-    char letter = 0;  // upper case
-    bool shift = false;
-    bool redo = false;
-};
-inline constexpr std::array<InkKey, 3> kInkKeys = {{
-    {'Z', false, false},
-    {'Y', false, true},
-    {'Z', true, true},
-}};
 
 }  // namespace view

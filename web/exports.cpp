@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "view/artwork_catalogue.h"
+#include "view/keys.h"
 #include "view/look.h"
 #include "view/object_geometry.h"
 #include "view/paint_geometry.h"
@@ -89,14 +90,24 @@ const char* ichiji_font_face(int index)
                                                           : "";
     return face.c_str();
 }
-int ichiji_ink_keys(web::bridge::InkKey* out, int max)
+int ichiji_key_bindings(web::bridge::KeyBinding* out, int max)
 {
-    const int n = std::min(static_cast<int>(view::kInkKeys.size()), max);
+    const int n = std::min(static_cast<int>(view::kKeyBindings.size()), max);
     for (int i = 0; i < n; ++i) {
-        const view::InkKey& k = view::kInkKeys[static_cast<std::size_t>(i)];
-        out[i] = {.letter = k.letter, .shift = k.shift ? 1 : 0, .redo = k.redo ? 1 : 0};
+        const view::KeyBinding& k = view::kKeyBindings[static_cast<std::size_t>(i)];
+        out[i] = {.command = static_cast<int>(k.command),
+                  .key = static_cast<int>(k.key),
+                  .letter = k.letter,
+                  .ctrl = k.ctrl ? 1 : 0,
+                  .shift = k.shift ? 1 : 0};
     }
     return n;
+}
+int ichiji_step_entry(int count, int at, int step, bool open)
+{
+    const view::Command command =
+        step == static_cast<int>(view::Command::StepUp) ? view::Command::StepUp : view::Command::StepDown;
+    return view::stepEntry(count, at, command, open);
 }
 bool ichiji_shows_ink()
 {

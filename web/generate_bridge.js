@@ -87,7 +87,7 @@ function declaration(f) {
 function header() {
   const out = [`// SPDX-License-Identifier: MIT`, `// ${generated}`, '#pragma once', '',
     '#include <cstddef>', '#include <cstdint>', '', '#include "scene/events.h"', '#include "scene/object.h"',
-    '#include "scene/types.h"', '', 'namespace web::bridge {', '',
+    '#include "scene/types.h"', '#include "view/keys.h"', '', 'namespace web::bridge {', '',
     `// Bytes of the buffer that the exports fill for the page's readers.`,
     `inline constexpr int kScratchBytes = ${bridge.scratchBytes};`, ''];
   for (const e of bridge.enums) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Input: the picture area's pointer (mouse, pen and touch) as the core's
 // mouse events in CSS pixels of its interior, a palm kept from drawing and
-// from pressing, and the keyboard: the ink's undo keys everywhere, Tab over
-// the layout's order, full screen, and no stray key that ends the lesson.
+// from pressing, and the keyboard as the table of keys binds it (the ink's
+// undo keys everywhere, Tab over the layout's order, full screen), and no
+// stray key that ends the lesson.
 /* global PageBridge, PageLook, PageWait, PagePainter, PageSpeedBox, PageControls, PageShell */
 /* exported PageInput */
 var PageInput = (function () {
@@ -171,26 +172,42 @@ var PageInput = (function () {
   }
 
   // --- keys ---
+  // Does a command of the table of keys; false for one this key press does
+  // not do here (the speed box's steps are its own).
+  function run(command, ev) {
+    var C = B.Command;
+    if (command === C.Undo || command === C.Redo) {
+      // Always the ink's undo and redo, also inside the speed box.
+      post(command === C.Redo ? EventType.Redo : EventType.Undo);
+    } else if (command === C.ToggleFullScreen) {
+      PageShell.toggleFullScreen();
+    } else if (command === C.LeaveFullScreen) {
+      // Esc in the speed box's open list closes only the list.
+      if (PageSpeedBox.isListOpen()) return false;
+      PageShell.leaveFullScreen();
+    } else if (command === C.FocusNext || command === C.FocusPrevious) {
+      PageSpeedBox.closeList();
+      PageControls.tab(command === C.FocusPrevious);
+    } else {
+      return false;
+    }
+    ev.preventDefault();
+    return true;
+  }
+
   function onKey(ev) {
     if (PageWait.ended()) return;
-    // WebKitGTK names Shift+Tab's key "Unidentified"; its code is still Tab.
-    var key = ev.key === 'Unidentified' && ev.code === 'Tab' ? 'Tab' : ev.key;
+    if (run(PageLook.commandOf(ev), ev)) return;
+    var key = ev.key;
     var mod = ev.ctrlKey || ev.metaKey;
-    var ink = PageLook.inkKeyOf(ev);
-    if (ink) {
-      // Always the ink's undo and redo, also inside the speed box.
-      ev.preventDefault();
-      post(ink === 'redo' ? EventType.Redo : EventType.Undo);
-      return;
-    }
-    if (key === 'F11') { ev.preventDefault(); PageShell.toggleFullScreen(); return; }
     // A stray reload or history key must not end the lesson.
     if (key === 'F5' || key === 'BrowserBack' || key === 'BrowserForward' || key === 'BrowserRefresh' ||
         (mod && (key === 'r' || key === 'R')) || (ev.altKey && (key === 'ArrowLeft' || key === 'ArrowRight'))) {
       ev.preventDefault();
       return;
     }
-    if (key === 'Tab') { ev.preventDefault(); PageSpeedBox.closeList(); PageControls.tab(ev.shiftKey); return; }
+    // Tab with a modifier the table does not have moves no focus either.
+    if (key === 'Tab' || (key === 'Unidentified' && ev.code === 'Tab')) { ev.preventDefault(); return; }
     // Arrow keys never walk the palette (the page would walk it in its own
     // order, not by rows) nor change the pen after a click left the focus.
     var active = /** @type {HTMLInputElement | null} */ (document.activeElement);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The lesson's look as the core's look table holds it (view/look.h), read
 // once over the bridge: colours as CSS, the font faces as one CSS family,
-// and the ink's undo and redo keys.
+// and the table of keys (view/keys.h), by which every key of the page is bound.
 /* global PageBridge */
 /* exported PageLook */
 var PageLook = (function () {
@@ -9,7 +9,7 @@ var PageLook = (function () {
   var B = PageBridge;
   var table = null;
   var family = '';
-  var inkKeys = null;
+  var keyBindings = null;
 
   // A colour 0xRRGGBB as CSS.
   function css(color) { return '#' + (0x1000000 + color).toString(16).slice(1); }
@@ -39,18 +39,31 @@ var PageLook = (function () {
     return (px < 0 ? 'bold ' : '') + Math.abs(px) + 'px ' + fontFamily();
   }
 
-  // The ink's key for a key press: 'undo', 'redo', or '' for any other key.
-  // Ctrl or Command with the letter, Shift as the table says, never Alt.
-  function inkKeyOf(ev) {
-    if (!(ev.ctrlKey || ev.metaKey) || ev.altKey || ev.key.length !== 1) return '';
-    if (!inkKeys) inkKeys = B.inkKeys();
-    var letter = ev.key.toUpperCase().charCodeAt(0);
-    for (var i = 0; i < inkKeys.length; ++i) {
-      var k = inkKeys[i];
-      if (k.letter === letter && (k.shift !== 0) === ev.shiftKey) return k.redo ? 'redo' : 'undo';
-    }
-    return '';
+  // The table's name of a key press's key (Key.Letter for a letter), or -1.
+  // WebKitGTK names Shift+Tab's key "Unidentified"; its code is still Tab.
+  function keyOf(ev) {
+    var K = B.Key;
+    if (ev.key === 'Tab' || (ev.key === 'Unidentified' && ev.code === 'Tab')) return K.Tab;
+    var named = { F11: K.F11, Escape: K.Escape, ArrowUp: K.Up, ArrowDown: K.Down }[ev.key];
+    if (named !== undefined) return named;
+    return ev.key.length === 1 && /[a-z]/i.test(ev.key) ? K.Letter : -1;
   }
 
-  return { css: css, look: look, font: font, inkKeyOf: inkKeyOf };
+  // The command of a key press (a B.Command), or -1 when the table has none:
+  // Ctrl or Command as the row says, Shift as it says, never Alt.
+  function commandOf(ev) {
+    var key = keyOf(ev);
+    if (key < 0 || ev.altKey) return -1;
+    if (!keyBindings) keyBindings = B.keyBindings();
+    var letter = key === B.Key.Letter ? ev.key.toUpperCase().charCodeAt(0) : 0;
+    var ctrl = ev.ctrlKey || ev.metaKey;
+    for (var i = 0; i < keyBindings.length; ++i) {
+      var k = keyBindings[i];
+      if (k.key === key && (key !== B.Key.Letter || k.letter === letter) && (k.ctrl !== 0) === ctrl &&
+          (k.shift !== 0) === ev.shiftKey) return k.command;
+    }
+    return -1;
+  }
+
+  return { css: css, look: look, font: font, commandOf: commandOf };
 })();

@@ -27,6 +27,7 @@ var PageShell = (function () {
       }
     }
   }
+  function leaveFullScreen() { if (fullScreenElement()) toggleFullScreen(); }
   function fullScreenOffered() {
     return !!(doc.fullscreenEnabled || doc.webkitFullscreenEnabled);
   }
@@ -152,6 +153,7 @@ var PageShell = (function () {
 
   return {
     toggleFullScreen: toggleFullScreen,
+    leaveFullScreen: leaveFullScreen,
     placeFullScreenSwitch: placeFullScreenSwitch,
     listen: listen,
     showEnded: showEnded

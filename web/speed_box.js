@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The speed box: an editable text with a drop-down list of entries, whose
 // every change of text goes to the core. Its list opens on the entry equal
-// to the text, arrow keys step through the entries, a pick from the list
-// hands the focus to the picture area, and a finger's tap opens the list
-// without bringing up an on-screen keyboard.
-/* global PageBridge, PageWait */
+// to the text, Up and Down step through the entries by the core's step rule,
+// a pick from the list hands the focus to the picture area, and a finger's
+// tap opens the list without bringing up an on-screen keyboard.
+/* global PageBridge, PageLook, PageWait */
 /* exported PageSpeedBox */
 var PageSpeedBox = (function () {
   'use strict';
@@ -77,13 +77,11 @@ var PageSpeedBox = (function () {
       var open = list.classList.contains('open');
       var at = entries.indexOf(input.value);
       if (ev.key === 'ArrowDown' && ev.altKey) { openList(); ev.preventDefault(); return; }
-      if (ev.key === 'ArrowDown' || ev.key === 'ArrowUp') {
-        var next = ev.key === 'ArrowDown' ? Math.min(entries.length - 1, at + 1) : Math.max(0, at - 1);
-        // A text that names no entry has no place in the list to step from
-        // (as on the desktop); the open list steps from its ends.
-        if (at < 0) next = !open ? at : ev.key === 'ArrowDown' ? 0 : entries.length - 1;
+      var step = PageLook.commandOf(ev);
+      if (step === B.Command.StepUp || step === B.Command.StepDown) {
+        var next = B.stepEntry(entries.length, at, step, open);
         ev.preventDefault();
-        if (next !== at) {
+        if (next >= 0 && next !== at) {
           input.value = entries[next];
           textChanged(input.value);
           markCurrent();
@@ -124,6 +122,7 @@ var PageSpeedBox = (function () {
     build: build,
     show: show,
     closeList: closeList,
+    isListOpen: function () { return !!box && box.list.classList.contains('open'); },
     // Whether `node` is the box's text, or lies in the box.
     isText: function (node) { return !!box && node === box.input; },
     contains: function (node) { return !!box && box.root.contains(node); }

@@ -40,7 +40,8 @@ bare "$program" --version
 [ $rc -eq 0 ] || fail "--version: status $rc"
 [ "$(head -n 1 out)" = "ichiji $version" ] || fail "--version: first line '$(head -n 1 out)'"
 
-for args in "-v" "--versions" "lesson.txt" "--help extra" "-platform offscreen"; do
+for args in "-v" "--versions" "lesson.txt" "--help extra" "-platform offscreen" "--problem 3,20,5,7" \
+  "--problem=1,2,2,2" "--problem"; do
   # shellcheck disable=SC2086 # each case is a list of words
   bare "$program" $args
   [ $rc -eq 2 ] || fail "'$args': status $rc, not 2"

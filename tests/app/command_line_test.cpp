@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -55,6 +56,54 @@ TEST(CommandLineTest, ArgumentsGiveTheirAction)
             }
         }
     }
+}
+
+TEST(CommandLineTest, ProblemTakesFourNumbersTheLessonCanDraw)
+{
+    using app::Action;
+    const struct {
+        std::vector<std::string_view> args;
+        Action action;
+        std::optional<scene::Problem> problem;
+        std::string_view inMessage;  // English, for a Refuse
+    } cases[] = {
+        {{"--problem", "4,23,6,3"}, Action::Run, scene::Problem{4, 23, 6, 3}, ""},
+        {{"--problem=4,23,6,3"}, Action::Run, scene::Problem{4, 23, 6, 3}, ""},
+        {{"--problem=3,20,5,8", "--problem", "2,3,3,2"}, Action::Run, scene::Problem{2, 3, 3, 2}, ""},
+        {{"--problem", "4,23,6,3", "--help"}, Action::Help, scene::Problem{4, 23, 6, 3}, ""},
+        {{"--version", "--problem=4,23,6,3"}, Action::Version, scene::Problem{4, 23, 6, 3}, ""},
+        {{"--problem", "3,20,5,7"}, Action::Refuse, std::nullopt, "not a whole number"},
+        {{"--problem=1,2,2,2"}, Action::Refuse, std::nullopt, "fewer than 5 children"},
+        {{"--problem", "8,40,9,6"}, Action::Refuse, std::nullopt, "at most 400"},
+        {{"--problem", "4,23,6"}, Action::Refuse, std::nullopt, "four whole numbers"},
+        {{"--problem="}, Action::Refuse, std::nullopt, "four whole numbers"},
+        {{"--problem"}, Action::Refuse, std::nullopt, "needs a value"},
+        {{"--problem", "4,23,6,3", "--problem"}, Action::Refuse, std::nullopt, "needs a value"},
+        {{"--help=1"}, Action::Refuse, std::nullopt, "'--help=1'"},
+        {{"-h=1"}, Action::Refuse, std::nullopt, "'-h=1'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const app::Request r = app::parseArguments(c.args, app::Language::English);
+        EXPECT_EQ(r.action, c.action);
+        if (c.action == Action::Refuse) {
+            EXPECT_NE(r.message.find(c.inMessage), std::string::npos) << r.message;
+            EXPECT_EQ(r.message.rfind("ichiji: ", 0), 0u) << r.message;
+        } else {
+            EXPECT_EQ(r.problem, c.problem);
+        }
+    }
+}
+
+TEST(CommandLineTest, AProblemIsRefusedWithTheReasonInTheHelpsLanguage)
+{
+    const std::vector<std::string_view> args = {"--problem", "3,20,5,7"};
+    const app::Request ja = app::parseArguments(args, app::Language::Japanese);
+    const app::Request en = app::parseArguments(args, app::Language::English);
+    ASSERT_EQ(ja.action, app::Action::Refuse);
+    EXPECT_NE(ja.message.find(scene::faultJapanese(scene::ProblemFault::NotWhole)), std::string::npos);
+    EXPECT_NE(en.message.find(scene::faultEnglish(scene::ProblemFault::NotWhole)), std::string::npos);
+    EXPECT_NE(ja.message.find("'--problem 3,20,5,7'"), std::string::npos) << ja.message;
 }
 
 // "LC_ALL=(unset) LANG=\"ja_JP.UTF-8\"" for a trace.

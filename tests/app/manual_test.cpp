@@ -3,6 +3,7 @@
 // and the same keys, in the same order, in English and in Japanese.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "view/keys.h"
 
 namespace {
 
@@ -85,8 +87,10 @@ std::string synopsis(const std::vector<std::string>& lines)
 
 std::string optionTag(const app::Option& option)
 {
-    return option.shortName.empty() ? std::string(option.longName)
-                                    : std::string(option.shortName) + ", " + std::string(option.longName);
+    const std::string value = option.valueName.empty() ? "" : " " + std::string(option.valueName);
+    return option.shortName.empty()
+               ? std::string(option.longName) + value
+               : std::string(option.shortName) + ", " + std::string(option.longName) + value;
 }
 
 TEST(ManualTest, EachPageListsTheOptionsAndKeysOfItsHelp)
@@ -125,6 +129,27 @@ TEST(ManualTest, HelpShowsEveryOptionAndKeyInItsLanguage)
             EXPECT_NE(help.find(ja ? k.japanese : k.english), std::string::npos) << k.names;
         }
     }
+}
+
+// The help's lines of keys are the table's: every row in exactly one line,
+// and no key the table does not have.
+TEST(ManualTest, HelpListsEveryKeyOfTheTableOnce)
+{
+    std::vector<std::string> listed;
+    for (const app::Key& k : app::keys()) {
+        for (std::size_t from = 0; from <= k.names.size();) {
+            const std::size_t comma = std::min(k.names.find(", ", from), k.names.size());
+            listed.push_back(k.names.substr(from, comma - from));
+            from = comma + 2;
+        }
+    }
+    std::vector<std::string> table;
+    for (const view::KeyBinding& b : view::kKeyBindings) table.push_back(view::keyName(b));
+    std::vector<std::string> sortedListed = listed;
+    std::vector<std::string> sortedTable = table;
+    std::sort(sortedListed.begin(), sortedListed.end());
+    std::sort(sortedTable.begin(), sortedTable.end());
+    EXPECT_EQ(sortedListed, sortedTable);
 }
 
 }  // namespace

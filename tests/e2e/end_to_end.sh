@@ -234,4 +234,22 @@ read -r x y < <(circle_centre $(box "Shape1_$last_dish"))
 wait_for_pixel "$x" "$y" FF0000 "the five-each deal ending within seconds after the correction" 20
 expect_prompt_exit "Quit after the corrected slip" click_control $(box Command2)
 
+# --- 9. Tab from a typed speed goes on along the tab order ---
+# "7" then Down leaves the box with no entry of its own; a typed "10" then
+# names one, which the box takes as the focus leaves. Tab goes on to the
+# palette, 初期画面, 配り直し and 終了, and Space there ends the lesson.
+start_program
+click_control $(box Command1)                # Start
+click_speed_edit
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 "7"
+xdotool key Down
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 30 "10"
+for _ in 1 2 3 4; do
+  xdotool key Tab
+  sleep 0.1
+done
+expect_prompt_exit "Space on 終了, four Tabs after a typed speed" xdotool key space
+
 echo "end-to-end: all steps passed"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,17 +109,36 @@ TEST_F(LayoutTest, DishesAreBlueRingsFilledWhite)
     }
 }
 
+// The dishes stand in groups, one group a child: each group's first dish at
+// its left, its neighbours 240 apart, save the one 360 gap after Shape1(31).
+// Every dish is checked, so one moved by any amount breaks at least one gap.
 TEST_F(LayoutTest, DishLeftsFollowTheirGroups)
 {
+    constexpr int kWideGapAfter = 31;
     const struct {
-        int dish;
+        int first;
+        int count;
         float left;
-    } cases[] = {
-        {0, 600},    {2, 1080},   {3, 1560},   {6, 4560},   {14, 6960},  {15, 600},
-        {19, 1560},  {20, 2100},  {24, 3060},  {25, 10320}, {29, 11280}, {30, 11760},
-        {31, 12000}, {32, 12360}, {34, 12840}, {35, 13320}, {39, 14280},
+    } groups[] = {
+        {0, 3, 600},  {3, 3, 1560},  {6, 3, 4560},   {9, 3, 5520},   {12, 3, 6480},
+        {15, 5, 600}, {20, 5, 2100}, {25, 5, 10320}, {30, 5, 11760}, {35, 5, 13320},
     };
-    for (const auto& c : cases) EXPECT_EQ(s.shape1(c.dish).left(), c.left) << c.dish;
+    int next = 0;
+    for (const auto& g : groups) {
+        ASSERT_EQ(g.first, next) << "the groups cover every dish, in order";
+        next = g.first + g.count;
+        EXPECT_EQ(s.shape1(g.first).left(), g.left) << g.first;
+        for (int i = g.first + 1; i < g.first + g.count; ++i) {
+            const float gap = i - 1 == kWideGapAfter ? 360 : 240;
+            EXPECT_EQ(s.shape1(i).left() - s.shape1(i - 1).left(), gap) << "Shape1(" << i << ")";
+        }
+    }
+    EXPECT_EQ(next, static_cast<int>(s.shape1.size()));
+    // Each row's groups run left to right without overlapping.
+    for (std::size_t k = 1; k < std::size(groups); ++k) {
+        if (groups[k].left < groups[k - 1].left) continue;  // the second row starts again at the left
+        EXPECT_GT(groups[k].left, s.shape1(groups[k].first - 1).left() + 240) << groups[k].first;
+    }
 }
 
 TEST_F(LayoutTest, LeftoverMarkersAreRedDiscsWithAWhiteRim)

@@ -29,9 +29,8 @@ TEST(Problem, TextbookProblemsGiveTheirChildrenAndSweets)
         Problem p;
         int children, sweets;
     } cases[] = {
-        {{4, 23, 6, 3}, 13, 75}, {{3, 10, 4, 5}, 15, 55}, {{5, 14, 7, 6}, 10, 64},
-        {{8, 14, 9, 7}, 21, 182}, {{2, 3, 3, 2}, 5, 13},   {{1, 0, 2, 5}, 5, 5},
-        {{8, 40, 9, 5}, 45, 400},
+        {{4, 23, 6, 3}, 13, 75}, {{3, 10, 4, 5}, 15, 55}, {{5, 14, 7, 6}, 10, 64},  {{8, 14, 9, 7}, 21, 182},
+        {{2, 3, 3, 2}, 5, 13},   {{1, 0, 2, 5}, 5, 5},    {{8, 40, 9, 5}, 45, 400},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(scene::checkProblem(c.p), std::nullopt) << scene::formatProblem(c.p);
@@ -61,8 +60,8 @@ TEST(Problem, EachFaultIsFoundAtItsBoundary)
         {{2, 0, 3, 10}, ProblemFault::ShortTooLarge},  // n = 10, s = 3b + 1
         {{1, 40, 2, 0}, std::nullopt},                 // r = 40
         {{1, 41, 2, 0}, ProblemFault::LeftoverTooLarge},
-        {{8, 40, 9, 5}, std::nullopt},    // T = 400
-        {{8, 40, 9, 6}, ProblemFault::TooManySweets},  // T = 408
+        {{8, 40, 9, 5}, std::nullopt},                  // T = 400
+        {{8, 40, 9, 6}, ProblemFault::TooManySweets},   // T = 408
         {{8, 39, 9, 27}, ProblemFault::TooManySweets},  // n = 66, T = 567
         {{1, INT_MAX, 2, INT_MAX}, ProblemFault::ShortTooLarge},
         {{1, INT_MAX, 2, 0}, ProblemFault::LeftoverTooLarge},

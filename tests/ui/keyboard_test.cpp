@@ -14,13 +14,16 @@
 #include <QSpontaneKeyEvent>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "deal/pacing.h"
 #include "ui/fonts.h"
+#include "ui/key_table.h"
 #include "ui/speed_box.h"
+#include "view/keys.h"
 #include "window_fixture.h"
 
 namespace {
@@ -303,6 +306,90 @@ TEST_F(KeyboardTest, StepKeysStartFromTheEntryTheTextNames)
         EXPECT_EQ(s.combo1.text(), c.after) << what;
         EXPECT_TRUE(combo->hasFocus() || combo->lineEdit()->hasFocus())
             << what << ": the box keeps the focus";
+    }
+}
+
+// The next control after `from` in the layout's tab order that Tab can reach now.
+QWidget* nextTabStop(const std::vector<QWidget*>& stops, QWidget* from, bool forward)
+{
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    if (at == stops.end()) return nullptr;
+    const auto index = static_cast<std::size_t>(at - stops.begin());
+    return stops[(index + (forward ? 1 : stops.size() - 1)) % stops.size()];
+}
+
+// Every row of the key table does its command in the window: a key added to
+// the table and not bound here fails this test.
+TEST_F(KeyboardTest, EveryRowOfTheKeyTableDoesItsCommand)
+{
+    click(s.command1);
+    std::vector<QWidget*> stops;
+    for (const scene::Object* o : s.tabOrder()) {
+        QWidget* w = window->widgetFor(*o);
+        if (w != nullptr && w->isVisible() && w->isEnabled()) stops.push_back(w);
+    }
+    ASSERT_GE(stops.size(), 3u);
+    const auto press = [this](const view::KeyBinding& row) {
+        const QKeyCombination keys = ui::qtKeys(row);
+        QTest::keyClick(keyTarget(), keys.key(), keys.keyboardModifiers());
+        settle();
+    };
+    const auto stroke = [this] {
+        lesson.ink.drawSegment({1000, 3000}, {2000, 3500}, 0x000000FF);
+        lesson.ink.endAction();
+    };
+    for (const view::KeyBinding& row : view::kKeyBindings) {
+        SCOPED_TRACE(view::keyName(row));
+        window->pictureArea().setFocus();
+        switch (row.command) {
+            case view::Command::Undo: {
+                stroke();
+                const std::size_t before = lesson.ink.actionCount();
+                press(row);
+                EXPECT_EQ(lesson.ink.actionCount(), before - 1);
+                EXPECT_TRUE(lesson.ink.canRedo());
+                break;
+            }
+            case view::Command::Redo: {
+                stroke();
+                const std::size_t before = lesson.ink.actionCount();
+                lesson.undoInk();
+                press(row);
+                EXPECT_EQ(lesson.ink.actionCount(), before);
+                EXPECT_FALSE(lesson.ink.canRedo());
+                break;
+            }
+            case view::Command::ToggleFullScreen:
+                press(row);
+                EXPECT_TRUE(window->isFullScreen());
+                press(row);
+                EXPECT_FALSE(window->isFullScreen());
+                break;
+            case view::Command::LeaveFullScreen:
+                window->toggleFullScreen();
+                settle();
+                ASSERT_TRUE(window->isFullScreen());
+                press(row);
+                EXPECT_FALSE(window->isFullScreen());
+                break;
+            case view::Command::FocusNext:
+            case view::Command::FocusPrevious: {
+                QWidget* from = stops[1];
+                from->setFocus(Qt::TabFocusReason);
+                press(row);
+                QWidget* want = nextTabStop(stops, from, row.command == view::Command::FocusNext);
+                QWidget* focus = QApplication::focusWidget();
+                EXPECT_TRUE(focus != nullptr && (focus == want || want->isAncestorOf(focus)))
+                    << (focus ? focus->metaObject()->className() : "nothing");
+                break;
+            }
+            case view::Command::StepUp:
+            case view::Command::StepDown:
+                setSpeed(QStringLiteral("10"));
+                press(row);
+                EXPECT_EQ(s.combo1.text(), row.command == view::Command::StepUp ? " 5" : "20");
+                break;
+        }
     }
 }
 

@@ -99,19 +99,4 @@ TEST(Look, TheDesignFaceIsTriedFirstAndNoFaceTwice)
     }
 }
 
-// Each key does one thing: no combination both undoes and redoes, and
-// there is an undo key and a redo key.
-TEST(Look, EachInkKeyIsEitherUndoOrRedo)
-{
-    const auto& keys = view::kInkKeys;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(keys[i].letter))) << keys[i].letter;
-        for (std::size_t j = i + 1; j < keys.size(); ++j)
-            EXPECT_FALSE(keys[i].letter == keys[j].letter && keys[i].shift == keys[j].shift)
-                << keys[i].letter;
-    }
-    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](const view::InkKey& k) { return !k.redo; }));
-    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](const view::InkKey& k) { return k.redo; }));
-}
-
 }  // namespace

@@ -5,6 +5,7 @@
 // checker; the linter's configuration (.eslintrc.js) takes the names too.
 declare var PageBridge: any;
 declare var PageWait: any;
+declare var PageShell: any;
 declare var ICHIJI_PRECISE_WAIT: any;
 interface Window {
   __ichijiErrors: string[];
@@ -14,4 +15,5 @@ interface Window {
   benchLog: any;
   benchClose: () => void;
   firstLate: number[];
+  fullScreenCalls: { [name: string]: number };
 }
