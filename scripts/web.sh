@@ -70,10 +70,14 @@ case "$mode" in
     done
     [ "$failed" = 0 ]
     node tests/web/page_test.js "$page" build-web/ichiji-web build-web/shots/page
-    # Two releases served in turn, and a cleared cache, where a worker is kept.
+    # Two releases served in turn, and a cleared cache, where a worker is
+    # kept; the words with WebAssembly turned off by a setting.
     for engine in chromium firefox; do
       ICHIJI_ENGINE=$engine node tests/web/served_test.js "$page" build-web/ichiji-web build-web/web/icons
+      ICHIJI_ENGINE=$engine node tests/web/notice_test.js "$page"
     done
+    # The loading line while a slow server still sends the page, in WebKit.
+    node tests/web/loading_test.js "$page"
     ICHIJI_ENGINE=chromium node tests/web/input_test.js "$page" build-web/shots/input
     ICHIJI_ENGINE=chromium node tests/web/layer_test.js "$page"
     # Parity with the desktop, when its build and an X server are at hand.

@@ -134,13 +134,22 @@ var PageShell = (function () {
   document.getElementById('again').addEventListener('click', function () { location.reload(); });
 
   // --- the page around the lesson ---
-  // A browser that cannot start WebAssembly says so in words.
-  function cannotRun() {
-    document.getElementById('loading').hidden = true;
-    document.getElementById('cannot').hidden = false;
+  // A browser that cannot start the lesson says why in words: one whose
+  // script runs has WebAssembly unless a setting or a policy turned it off.
+  // The first notice stays: a lesson that aborts for want of WebAssembly
+  // still says it was turned off.
+  var notice = '';
+  function cannotRun(why) {
+    if (notice) return;
+    notice = why;
+    ['loading', 'cannot', 'turned-off'].forEach(function (id) {
+      var shown = id === why, element = document.getElementById(id);
+      element.hidden = !shown;
+      if (shown) element.removeAttribute('aria-hidden');
+    });
   }
-  Module['onAbort'] = cannotRun;
-  if (typeof WebAssembly !== 'object') cannotRun();
+  Module['onAbort'] = function () { cannotRun('cannot'); };
+  if (typeof WebAssembly !== 'object') cannotRun('turned-off');
   // Served from a web server as the app (the page with its manifest), the
   // page keeps itself for use offline; a file opened from a disk stays one file.
   if (/^https?:$/.test(location.protocol) && 'serviceWorker' in navigator &&

@@ -23,8 +23,8 @@ async function main() {
   let release = () => {};
   let sent = 0;
   const server = http.createServer((request, response) => {
-    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
-    if (request.url === '/before') {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    if (request.url !== '/') {
       response.end(`<body style="background:${BEFORE}"></body>`);
       return;
     }
@@ -38,12 +38,13 @@ async function main() {
   try {
     await engine.goto(url + 'before');
     // Opened from the page before, without waiting for the load to end.
-    await engine.evaluate(`() => { setTimeout(() => { location.href = ${JSON.stringify(url)}; }, 0); }`);
+    engine.evaluate(`() => { location.href = ${JSON.stringify(url)}; }`).catch(() => {});
     const deadline = Date.now() + 15000;
     let seen = [];
     while (Date.now() < deadline) {
       const image = decode(await engine.screenshot());
-      seen = [hexAt(image, 512, 343), hexAt(image, 4, 4), hexAt(image, 1019, 682)];
+      // The green around the loading line, in the corners and beside it.
+      seen = [[4, 4], [1019, 4], [4, 682], [1019, 682], [20, 343], [1004, 343]].map(([x, y]) => hexAt(image, x, y));
       if (sent > 0 && seen.every((c) => c === green)) break;
       await new Promise((resolve) => setTimeout(resolve, 200));
     }

@@ -109,11 +109,20 @@ async function pageDetails(browser) {
   await page.close();
 }
 
+// The id of the notice on top in the middle of the window ('' for none).
+const noticeOnTop = (page) => page.evaluate(() => {
+  const e = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+  const notice = e && e.closest('.notice');
+  return notice ? notice.id : '';
+});
+
 async function cannotRun(browser) {
   const noScript = await browser.newContext({ javaScriptEnabled: false });
   const page = await noScript.newPage();
   await page.goto(fileUrl);
-  check(/JavaScript/.test(await page.innerText('body')), 'without JavaScript the page says so');
+  const words = await page.innerText('body');
+  check(/この教材を表示できません/.test(words) && /JavaScript が無効/.test(words) && /iPadOS 16 以降/.test(words),
+    `without JavaScript the page says so, and which browsers run it: ${JSON.stringify(words)}`);
   await noScript.close();
 
   // While the lesson starts (its WebAssembly held back here), a line in words.
@@ -124,7 +133,7 @@ async function cannotRun(browser) {
       new Promise((resolve) => setTimeout(resolve, 2000)).then(() => instantiate(bytes, imports));
   });
   await slow.goto(fileUrl);
-  check(await slow.isVisible('#loading') && /準備/.test(await slow.innerText('#loading')),
+  check(await noticeOnTop(slow) === 'loading' && /教材を読み込んでいます…/.test(await slow.innerText('#loading')),
     'a loading line while it starts');
   await ready(slow);
   check(!(await slow.isVisible('#loading')), 'no loading line once the lesson shows');
@@ -133,9 +142,9 @@ async function cannotRun(browser) {
   const noWasm = await browser.newPage();
   await noWasm.addInitScript(() => { delete window.WebAssembly; });
   await noWasm.goto(fileUrl);
-  await noWasm.waitForSelector('#cannot', { state: 'visible', timeout: 5000 }).catch(() => {});
-  check(await noWasm.isVisible('#cannot') && !(await noWasm.isVisible('#loading')),
-    'without WebAssembly the page says it cannot run the lesson');
+  await noWasm.waitForSelector('#turned-off', { state: 'visible', timeout: 5000 }).catch(() => {});
+  check(await noticeOnTop(noWasm) === 'turned-off' && !(await noWasm.isVisible('#loading')) &&
+    !(await noWasm.isVisible('#cannot')), 'without WebAssembly the page says it was turned off');
   await noWasm.close();
 }
 

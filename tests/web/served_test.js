@@ -2,7 +2,8 @@
 // The served edition on a server that caches as common servers do: a new
 // release reaches the teacher by the second visit after it is put up, the
 // offline copy is whole again after any online visit once the browser's data
-// was cleared, and the page then plays with no server. Runs in the engine
+// was cleared, and the page then plays with no server; the app's links and
+// the guides give the address with its final slash. Runs in the engine
 // that ICHIJI_ENGINE names (Chromium or Firefox: WebKit's driver here keeps
 // no service worker).
 // Usage: node served_test.js <ichiji.html> <served folder> <icon folder>
@@ -168,19 +169,15 @@ async function update(headers) {
   }
 }
 
-// The browser's data cleared while the page is open: one online visit makes
-// the offline copy whole again.
-async function clearedCache() {
+// Serves release A with the files' dates and opens it; runs `test` with the
+// page and the site.
+async function withRelease(test) {
   const a = release('A', 60);
   const site = await serve('dated');
   site.folder = a.folder;
   const { browser, page } = await openPage(site.url, { width: 1024, height: 687 });
   try {
-    await keptWhole(page);
-    await page.evaluate(async () => { for (const n of await caches.keys()) await caches.delete(n); });
-    await visit(page, site.url);
-    await keptWhole(page);
-    await playsOffline(page, site, 'after the cache was cleared');
+    await test(page, site);
   } finally {
     await site.stop();
     await browser.close();
@@ -188,7 +185,41 @@ async function clearedCache() {
   }
 }
 
+// The browser's data cleared while the page is open: one online visit makes
+// the offline copy whole again.
+function clearedCache() {
+  return withRelease(async (page, site) => {
+    await keptWhole(page);
+    await page.evaluate(async () => { for (const n of await caches.keys()) await caches.delete(n); });
+    await visit(page, site.url);
+    await keptWhole(page);
+    await playsOffline(page, site, 'after the cache was cleared');
+  });
+}
+
+// The page's own links and both guides give the address that works
+// offline: the folder's, with its final slash (without it the address lies
+// outside what the worker keeps).
+async function addresses() {
+  await withRelease(async (page, site) => {
+    const href = await page.evaluate(() =>
+      /** @type {HTMLLinkElement} */ (document.querySelector('link[rel="manifest"]')).href);
+    const app = await (await fetch(href)).json();
+    const links = [new URL(app.start_url, href).href, new URL(app.scope, href).href];
+    check(links.every((l) => l === site.url), `the app starts at and keeps ${links}, the folder's ${site.url}`);
+  });
+  /** @type {[string, RegExp][]} */
+  const guides = [['README.md', /final slash/], ['README.ja.md', /最後の「\/」/]];
+  for (const [name, says] of guides) {
+    const text = fs.readFileSync(path.join(__dirname, '../..', name), 'utf8');
+    const examples = text.match(/`https:\/\/[^`\s]*`/g) || [];
+    check(examples.length > 0 && examples.every((e) => e.endsWith('/`')) && says.test(text),
+      `${name} gives the served address with its final slash and says why: ${examples}`);
+  }
+}
+
 async function main() {
+  await addresses();
   await update('dated');
   await update('forever');
   await clearedCache();
