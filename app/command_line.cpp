@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::array kOptions = {
     Option{"", "--problem", "a,r,b,s", Action::Run, "the lesson for: a each leaves r over, b each is s short",
-           "1人a個ずつでr個余り、b個ずつでs個たりない問題で授業する"},
+           "１人 a 個ずつで r 個余り、b 個ずつで s 個足りない問題で授業する"},
     Option{"-h", "--help", "", Action::Help, "print this help and exit", "この説明を表示して終了する"},
     Option{"", "--version", "", Action::Version, "print the version and exit",
            "バージョンを表示して終了する"},
@@ -40,9 +40,9 @@ constexpr std::array kKeyTexts = {
     KeyText{view::Command::Redo, view::Command::Redo, "bring back what was taken back",
             "取り消したものをやり直す"},
     KeyText{view::Command::FocusNext, view::Command::FocusPrevious,
-            "move to the next or the previous control", "次・前のコントロールに移る"},
+            "move to the next or the previous control", "フォーカスを次・前のボタンや欄に移す"},
     KeyText{view::Command::StepUp, view::Command::StepDown, "in the speed box: the entry above or below",
-            "速度の欄で、一つ上・下の値にする"},
+            "速度の欄で、一覧の１つ上・下の値にする"},
 };
 
 std::vector<Key> keyLines()
@@ -103,7 +103,7 @@ constexpr Texts kJapanese = {
     "オプション:\n",
     "ichiji: 認識できない引数 '",
     "' が指定されました（使い方は ichiji --help で表示できます）",
-    "4つの整数 a,r,b,s を指定してください（使い方は ichiji --help で表示できます）",
+    "４つの整数 a,r,b,s を指定してください（使い方は ichiji --help で表示できます）",
     "には値が必要です（使い方は ichiji --help で表示できます）",
 };
 
@@ -117,12 +117,17 @@ std::string_view inLanguage(Language language, std::string_view english, std::st
     return language == Language::Japanese ? japanese : english;
 }
 
+// Appended piece by piece: GCC 12 at -O3 takes a literal + std::string for
+// an overlapping copy (-Werror=restrict) and fails the release build.
 std::string optionLabel(const Option& option)
 {
-    const std::string value = option.valueName.empty() ? "" : " " + std::string(option.valueName);
-    return option.shortName.empty()
-               ? "    " + std::string(option.longName) + value
-               : std::string(option.shortName) + ", " + std::string(option.longName) + value;
+    std::string label = option.shortName.empty() ? std::string(4, ' ') : std::string(option.shortName) + ", ";
+    label += option.longName;
+    if (!option.valueName.empty()) {
+        label += ' ';
+        label += option.valueName;
+    }
+    return label;
 }
 
 Request refused(std::string message)

@@ -39,6 +39,7 @@
 #include "figures.h"
 #include "lesson/lesson.h"
 #include "scene/platform.h"
+#include "scene/problem.h"
 #include "ui/main_window.h"
 
 namespace bench {
@@ -423,6 +424,27 @@ std::string format(const char* pattern, Args... args)
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, pattern, args...);
     return buffer;
+}
+
+// The problem of a benchmark's `--problem a,r,b,s`, or nullopt (after a
+// line on stderr) when the lesson could not draw it.
+inline std::optional<scene::Problem> problemArgument(const char* text)
+{
+    const std::optional<scene::Problem> p = scene::parseProblem(text);
+    if (!p || scene::checkProblem(*p)) {
+        std::fprintf(stderr, "--problem %s: not a problem the lesson draws\n", text);
+        return std::nullopt;
+    }
+    return p;
+}
+
+// ".problem_8_40_9_5" after a figure's name for a run with another problem;
+// "" for the designed one.
+inline std::string problemTag(const scene::Problem& p)
+{
+    if (p == scene::kDesignedProblem) return "";
+    return ".problem_" + std::to_string(p.a) + "_" + std::to_string(p.r) + "_" + std::to_string(p.b) + "_" +
+           std::to_string(p.s);
 }
 
 }  // namespace bench

@@ -13,7 +13,10 @@
 // run in one window in the lesson's own order: Start, three-each, Re-deal,
 // five-each, Re-deal, ... once per speed text.
 //
-//   deal_bench [--speeds 1,10] [--deals three,five]
+//   deal_bench [--speeds 1,10] [--deals three,five] [--problem a,r,b,s]
+//
+// --problem deals another problem (8,40,9,5 is the largest pile, 400
+// sweets); its figures' names end with its tag (bench::problemTag).
 //
 // Without QT_QPA_PLATFORM it runs twice: offscreen, then on an X server
 // ($DISPLAY, or an Xvfb it starts).
@@ -302,6 +305,7 @@ std::vector<std::string> splitList(const std::string& s)
 struct Options {
     std::vector<std::string> speeds{"1", "10"};
     std::vector<std::string> deals{"three", "five"};
+    scene::Problem problem = scene::kDesignedProblem;
 };
 
 // The command line's options; nullopt (after a usage line) when it has
@@ -316,7 +320,11 @@ std::optional<Options> parseOptions(int argc, char** argv)
             o.speeds = splitList(argv[++i]);
         else if (a == "--deals" && i + 1 < argc)
             o.deals = splitList(argv[++i]);
-        else
+        else if (a == "--problem" && i + 1 < argc) {
+            const std::optional<scene::Problem> p = bench::problemArgument(argv[++i]);
+            good = p.has_value();
+            if (p) o.problem = *p;
+        } else
             good = false;
     }
     for (const std::string& d : o.deals) {
@@ -325,7 +333,9 @@ std::optional<Options> parseOptions(int argc, char** argv)
             good = false;
         }
     }
-    if (!good) std::fprintf(stderr, "usage: %s [--speeds 1,10] [--deals three,five]\n", argv[0]);
+    if (!good) {
+        std::fprintf(stderr, "usage: %s [--speeds 1,10] [--deals three,five] [--problem a,r,b,s]\n", argv[0]);
+    }
     return good ? std::optional<Options>(o) : std::nullopt;
 }
 
@@ -424,7 +434,7 @@ void addSpeedFigures(bench::Table& t, const Run& run, const Options& o, bool onX
         const DealFigures& sum = total.sum;
         if (sum.frames == 0) continue;
         const std::string head = "all deals at \"" + speed + "\": ";
-        const std::string suffix = speed == "1" ? "" : ".speed_" + speed;
+        const std::string suffix = (speed == "1" ? "" : ".speed_" + speed) + bench::problemTag(o.problem);
         const auto name = [&prefix, &suffix](const char* figure) {
             std::string n = prefix;
             n += figure;
@@ -509,6 +519,7 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     Bench b;
+    b.lesson.setProblem(options->problem);
 
     const bench::LoadAverage loadBefore = bench::loadAverage();
     const Run run = runDeals(b, *options);
@@ -516,7 +527,9 @@ int main(int argc, char** argv)
     const Lateness kernelLate = kernelWakeLatencyMs();
     const bool onX = b.server >= 0;
 
-    bench::Table t("Whole deals on the real window and clock (platform " +
+    bench::Table t("Whole deals of " + scene::formatProblem(options->problem) + " (" +
+                   std::to_string(b.lesson.scene.parts().sweets) +
+                   " sweets) on the real window and clock (platform " +
                    QGuiApplication::platformName().toStdString() + ", load average " + loadBefore.text() +
                    " at the start, " + loadAfter.text() + " at the end)");
     addDealRows(t, run.results, onX);

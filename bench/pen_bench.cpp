@@ -405,8 +405,13 @@ int main(int argc, char** argv)
         if (std::get<0>(key) != 10000) continue;
         const ui::InkLayer& ink = s->area().inkLayer();
         const double snapshots = static_cast<double>(ink.snapshotBytes()) / static_cast<double>(1 << 20);
-        std::printf("snapshots at the end, window %d wide: %zu, %.1f MiB\n", std::get<2>(key),
-                    ink.snapshotCount(), snapshots);
+        const double budget = static_cast<double>(ink.snapshotBudgetBytes()) / static_cast<double>(1 << 20);
+        std::printf("snapshots at the end, window %d wide: %zu, %.1f MiB of a budget of %.1f MiB\n",
+                    std::get<2>(key), ink.snapshotCount(), snapshots, budget);
+        if (std::get<2>(key) == 3840) {
+            bench::printFigure("desktop.ink_snapshot_mib.3840x2160", snapshots);
+            bench::printFigure("desktop.ink_budget_mib.3840x2160", budget);
+        }
     }
     std::printf("VmRSS at the end (every stage built): %.1f MiB\n", bench::mib(bench::residentKiB()));
     bench::printFigureBlock();

@@ -20,7 +20,10 @@
 // buffer once); the soak's start is after it, and growth is measured from
 // there to the end.
 //
-//   soak_bench [--lessons N] [--seed S] [--no-pen]
+//   soak_bench [--lessons N] [--seed S] [--no-pen] [--problem a,r,b,s]
+//
+// --problem gives every lesson another problem (8,40,9,5: 400 sweets); its
+// figures' names end with its tag (bench::problemTag).
 //
 // The output ends with the figures as `name = value` lines (bench/figures.h).
 //
@@ -224,9 +227,10 @@ void printFigures(const SoakRun& run, const std::vector<Checkpoint>& points, Soa
     const long titleKiB = run.titleKiB;
     const double titleHeap = run.titleHeap;
     const double wall = run.wall;
-    bench::Table t(bench::format("%d whole lessons in one process (platform %s, seed %u%s)", lessons,
-                                 QGuiApplication::platformName().toStdString().c_str(), seed,
-                                 pen ? "" : ", no pen"));
+    bench::Table t(bench::format("%d whole lessons of %s (%d sweets) in one process (platform %s, seed %u%s)",
+                                 lessons, scene::formatProblem(soak.lesson.problem()).c_str(),
+                                 soak.s.parts().sweets, QGuiApplication::platformName().toStdString().c_str(),
+                                 seed, pen ? "" : ", no pen"));
     t.info("title screen, before the warm-up lesson",
            bench::format("VmRSS %6.1f MiB, heap %6.2f MiB", bench::mib(titleKiB), titleHeap));
     for (const Checkpoint& p : points) {
@@ -259,7 +263,7 @@ void printFigures(const SoakRun& run, const std::vector<Checkpoint>& points, Soa
         "never sleep");
     t.print();
 
-    const std::string tag = pen ? "" : ".no_pen";
+    const std::string tag = (pen ? "" : ".no_pen") + bench::problemTag(soak.lesson.problem());
     bench::printFigure("desktop.soak.rss_mib.start" + tag, bench::mib(first.residentKiB));
     bench::printFigure("desktop.soak.rss_mib.end" + tag, bench::mib(last.residentKiB));
     bench::printFigure("desktop.soak.rss_growth_percent" + tag, growth * 100);
@@ -275,6 +279,7 @@ int main(int argc, char** argv)
     int lessons = 100;
     std::uint32_t seed = 1;
     bool pen = true;
+    scene::Problem problem = scene::kDesignedProblem;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--lessons" && i + 1 < argc)
@@ -283,8 +288,13 @@ int main(int argc, char** argv)
             pen = false;
         else if (a == "--seed" && i + 1 < argc)
             seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-        else {
-            std::fprintf(stderr, "usage: %s [--lessons N] [--seed S] [--no-pen]\n", argv[0]);
+        else if (a == "--problem" && i + 1 < argc) {
+            const std::optional<scene::Problem> p = bench::problemArgument(argv[++i]);
+            if (!p) return 2;
+            problem = *p;
+        } else {
+            std::fprintf(stderr, "usage: %s [--lessons N] [--seed S] [--no-pen] [--problem a,r,b,s]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -294,6 +304,7 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, argv);
     Soak soak;
     soak.pen = pen;
+    soak.lesson.setProblem(problem);
     Dice dice(seed);
 
     // The title screen, then one warm-up lesson that makes every picture,

@@ -44,21 +44,21 @@ struct Reason {
 
 // clang-format off
 constexpr std::array<Reason, 8> kReasons = {{
-    {ProblemFault::EachOutOfRange, "1人に配る数は、1から9までにしてください。",
+    {ProblemFault::EachOutOfRange, "１人に配る数は、1から9までにしてください。",
      "Each child's share must be from 1 to 9 sweets."},
-    {ProblemFault::Negative, "余りとたりない数は、0以上にしてください。",
+    {ProblemFault::Negative, "余りと足りない数は、0以上にしてください。",
      "The sweets over and the sweets short must be 0 or more."},
     {ProblemFault::NotOrdered, "あとで配る数を、はじめに配る数より大きくしてください。",
      "The second share must be larger than the first."},
     {ProblemFault::NotWhole, "この数では、子どもの人数が整数になりません。",
      "With these numbers the number of children is not a whole number."},
-    {ProblemFault::TooFewChildren, "子どもが5人より少なくなるので、かけません。",
+    {ProblemFault::TooFewChildren, "子どもが５人より少なくなるので、絵にできません。",
      "That makes fewer than 5 children, too few to draw."},
-    {ProblemFault::ShortTooLarge, "たりない数が大きすぎて、かけません（あとで配る数の3倍まで）。",
+    {ProblemFault::ShortTooLarge, "足りない数が大きすぎて、絵にできません（あとで配る数の３倍まで）。",
      "Too many sweets short to draw (at most 3 times the second share)."},
-    {ProblemFault::LeftoverTooLarge, "余りが多すぎて、かけません（40個まで）。",
+    {ProblemFault::LeftoverTooLarge, "余りが多すぎて、絵にできません（40個まで）。",
      "Too many sweets over to draw (at most 40)."},
-    {ProblemFault::TooManySweets, "お菓子が多すぎて、かけません（400個まで）。",
+    {ProblemFault::TooManySweets, "お菓子が多すぎて、絵にできません（400個まで）。",
      "Too many sweets to draw (at most 400)."},
 }};
 // clang-format on

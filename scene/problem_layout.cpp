@@ -101,101 +101,156 @@ Twips squeezedPileTop(Twips top, Twips topMin)
     return topMin + std::floor((top - kPileTopMin) * (kPileTopMax - topMin) / (kPileTopMax - kPileTopMin));
 }
 
-ProblemLayout problemLayout(const Problem& p)
+namespace {
+
+// The lefts of a row's five groups and the width of one.
+struct Row {
+    std::array<Twips, 5> groups{};
+    Twips groupWidth = 0;
+    Twips pitch = 0;
+
+    Twips end() const { return groups[4] + groupWidth; }
+    Twips centre(std::size_t g) const { return groups[g] + groupWidth / 2; }
+};
+
+// Top row: five groups of a, two on the left and three on the right; with
+// every child drawn there is no ellipsis and the groups close up.
+Row topRow(int a, bool undrawn)
+{
+    Row row;
+    row.groupWidth = groupWidth(a);
+    row.pitch = std::max(row.groupWidth + kTopGroupGap, kMinTopPitch);
+    const Twips gap = a <= kWidestFullGap
+                          ? kTopEllipsisGap
+                          : kTopEllipsisGap - kTopEllipsisNarrowing * static_cast<Twips>(a - kWidestFullGap);
+    row.groups[0] = kNumberLineStart;
+    row.groups[1] = row.groups[0] + row.pitch;
+    row.groups[2] = row.groups[1] + (undrawn ? row.groupWidth + gap : row.pitch);
+    row.groups[3] = row.groups[2] + row.pitch;
+    row.groups[4] = row.groups[3] + row.pitch;
+    return row;
+}
+
+// Bottom row: five groups of b, the right three ending at the right edge
+// (or, with every child drawn, following the left two).
+Row bottomRow(int b, bool undrawn)
+{
+    Row row;
+    row.groupWidth = groupWidth(b);
+    row.pitch = row.groupWidth + kBottomGroupGap;
+    row.groups[0] = kNumberLineStart;
+    row.groups[1] = row.groups[0] + row.pitch;
+    row.groups[2] = undrawn ? kRightEdge - row.groupWidth - 2 * row.pitch : row.groups[1] + row.pitch;
+    row.groups[3] = row.groups[2] + row.pitch;
+    row.groups[4] = row.groups[3] + row.pitch;
+    return row;
+}
+
+void addDishes(std::vector<Point>& dishes, const Row& row, int perGroup, Twips top)
+{
+    for (const Twips left : row.groups) {
+        for (int k = 0; k < perGroup; ++k) dishes.push_back({left + kDishPitch * static_cast<Twips>(k), top});
+    }
+}
+
+// Number lines: one step a sweet for the drawn children, on top their share
+// as wide as a group's pitch, below the right three's share ending with the
+// row; the undrawn children squeezed in between (no gap when all are drawn).
+NumberLineScale firstScale(const Row& row, int a, bool undrawn)
+{
+    NumberLineScale l;
+    l.start = kNumberLineStart;
+    l.sweetStep = static_cast<double>(row.pitch) / a;
+    l.leftEnd = l.start + 2.0 * row.pitch;
+    l.rightStart = undrawn ? row.groups[2] : l.leftEnd;
+    l.endTick = l.rightStart + 3.0 * row.pitch;
+    return l;
+}
+
+NumberLineScale secondScale(const Row& row, int b, bool undrawn)
+{
+    NumberLineScale l;
+    l.start = kNumberLineStart;
+    l.sweetStep = static_cast<double>(row.end() - row.groups[2]) / (3.0 * b);
+    l.leftEnd = l.start + 2.0 * b * l.sweetStep;
+    l.rightStart = undrawn ? row.groups[2] : l.leftEnd;
+    l.endTick = l.rightStart + 3.0 * b * l.sweetStep;
+    return l;
+}
+
+// Leftover markers right of the top row, as many to a row as fit; their
+// number-line steps match them while they fit one row.
+void addMarkers(ProblemLayout& out, const Row& top, int r)
+{
+    NumberLineScale& first = out.scales[static_cast<std::size_t>(Deal::ThreeEach)];
+    const Twips x0 = std::max(static_cast<Twips>(first.endTick), top.end() + kTopGroupGap);
+    const int perRow =
+        static_cast<int>(std::floor((kRightEdge - objectSizes().marker - x0) / kDishPitch)) + 1;
+    for (int k = 0; k < r; ++k) {
+        const int row = k / perRow;
+        const int column = k % perRow;
+        out.markers.push_back({x0 + kDishPitch * static_cast<Twips>(column),
+                               kTopRowTop + kMarkerRowPitch * static_cast<Twips>(row)});
+    }
+    first.leftoverStep = r <= perRow ? kDishPitch : (kRightEdge - first.endTick) / r;
+}
+
+// Figures centred over their top groups, ellipses centred in their gaps,
+// arrows from under each figure to above its bottom group.
+void addFiguresEllipsesAndArrows(ProblemLayout& out, const Row& top, const Row& bottom)
 {
     const ObjectSizes& size = objectSizes();
+    const Twips figureTop = designed("Image2", 0).props.top;
+    for (std::size_t k = 0; k < out.figures.size(); ++k)
+        out.figures[k] = {top.centre(k) - size.figureWidth / 2, figureTop};
+    const auto centred = [&](std::size_t label, Twips from, Twips to) {
+        const Rect& e = size.ellipses[label];
+        return Point{std::round((from + to) / 2 - e.width / 2), e.top};
+    };
+    out.ellipses[0] = centred(0, top.groups[1] + top.groupWidth, top.groups[2]);
+    out.ellipses[1] = centred(1, bottom.groups[1] + bottom.groupWidth, bottom.groups[2]);
+    out.ellipses[2] = centred(2, out.figures[1].x + size.figureWidth, out.figures[2].x);
+    for (std::size_t k = 0; k < kArrows; ++k) {
+        const Point from{out.figures[k].x + size.figureWidth / 2, kShaftTop};
+        const Point tip{bottom.centre(k), kShaftTip};
+        out.arrows[kLinesPerArrow * k] = {from, tip};
+        out.arrows[kLinesPerArrow * k + 1] = {arrowHead(from, tip, kHeadAngle), tip};
+        out.arrows[kLinesPerArrow * k + 2] = {arrowHead(from, tip, -kHeadAngle), tip};
+    }
+}
+
+// The pile keeps clear of the figures beside it and of the rows above.
+void placePile(ProblemLayout& out, const Row& top)
+{
+    const ObjectSizes& size = objectSizes();
+    out.pileLeftMin = std::max(kPileLeftMin, out.figures[4].x + size.figureWidth + kPileClearance);
+    Twips rowsBottom = 0;
+    if (top.end() > out.pileLeftMin) rowsBottom = kTopRowTop + size.dish;
+    for (const Point& m : out.markers) {
+        if (m.x + size.marker > out.pileLeftMin) rowsBottom = std::max(rowsBottom, m.y + size.marker);
+    }
+    out.pileTopMin = std::max(kPileTopMin, rowsBottom > 0 ? rowsBottom + kPileClearance : kPileTopMin);
+}
+
+}  // namespace
+
+ProblemLayout problemLayout(const Problem& p)
+{
     ProblemLayout out;
     out.problem = p;
     out.children = childrenOf(p);
     out.parts = partsFor(p);
     const bool undrawn = out.children > kMinChildren;
     out.ellipsesShown = undrawn;
-
-    // Top row: five groups of a, two on the left and three on the right.
-    const Twips ga = groupWidth(p.a);
-    const Twips pitchT = std::max(ga + kTopGroupGap, kMinTopPitch);
-    const Twips gapT = p.a <= kWidestFullGap ? kTopEllipsisGap
-                                             : kTopEllipsisGap - kTopEllipsisNarrowing *
-                                                                     static_cast<Twips>(p.a - kWidestFullGap);
-    std::array<Twips, 5> top{};
-    top[0] = kNumberLineStart;
-    top[1] = top[0] + pitchT;
-    top[2] = top[1] + ga + gapT;
-    top[3] = top[2] + pitchT;
-    top[4] = top[3] + pitchT;
-    // Bottom row: five groups of b, the right three ending at the right edge.
-    const Twips gb = groupWidth(p.b);
-    const Twips pitchB = gb + kBottomGroupGap;
-    std::array<Twips, 5> bottom{};
-    bottom[0] = kNumberLineStart;
-    bottom[1] = bottom[0] + pitchB;
-    bottom[4] = kRightEdge - gb;
-    bottom[3] = bottom[4] - pitchB;
-    bottom[2] = bottom[3] - pitchB;
-
-    for (int g = 0; g < 5; ++g) {
-        for (int k = 0; k < p.a; ++k)
-            out.dishes.push_back({top[g] + kDishPitch * static_cast<Twips>(k), kTopRowTop});
-    }
-    for (int g = 0; g < 5; ++g) {
-        for (int k = 0; k < p.b; ++k)
-            out.dishes.push_back({bottom[g] + kDishPitch * static_cast<Twips>(k), kBottomRowTop});
-    }
-
-    // Number lines: one step a sweet for the drawn children, their share as
-    // wide as a group's pitch on top; with every child drawn, no gap.
-    NumberLineScale& first = out.scales[static_cast<std::size_t>(Deal::ThreeEach)];
-    first.start = kNumberLineStart;
-    first.sweetStep = static_cast<double>(pitchT) / p.a;
-    first.leftEnd = first.start + 2.0 * pitchT;
-    first.rightStart = undrawn ? top[2] : first.leftEnd;
-    first.endTick = first.rightStart + 3.0 * pitchT;
-    NumberLineScale& second = out.scales[static_cast<std::size_t>(Deal::FiveEach)];
-    second.start = kNumberLineStart;
-    second.sweetStep = static_cast<double>(kRightEdge - bottom[2]) / (3.0 * p.b);
-    second.leftEnd = second.start + 2.0 * p.b * second.sweetStep;
-    second.rightStart = undrawn ? bottom[2] : second.leftEnd;
-    second.endTick = second.rightStart + 3.0 * p.b * second.sweetStep;
-
-    // Leftover markers right of the top row, as many to a row as fit.
-    const Twips topRowEnd = top[4] + ga;
-    const Twips x0 = std::max(static_cast<Twips>(first.endTick), topRowEnd + kTopGroupGap);
-    const int perRow = static_cast<int>(std::floor((kRightEdge - size.marker - x0) / kDishPitch)) + 1;
-    for (int k = 0; k < p.r; ++k) {
-        out.markers.push_back({x0 + kDishPitch * static_cast<Twips>(k % perRow),
-                               kTopRowTop + kMarkerRowPitch * static_cast<Twips>(k / perRow)});
-    }
-    first.leftoverStep = p.r <= perRow ? kDishPitch : (kRightEdge - first.endTick) / p.r;
-    second.leftoverStep = 0;
-
-    // Figures centred over their top groups, ellipses centred in their gaps.
-    const Twips figureTop = designed("Image2", 0).props.top;
-    for (std::size_t k = 0; k < out.figures.size(); ++k)
-        out.figures[k] = {top[k] + ga / 2 - size.figureWidth / 2, figureTop};
-    const auto centred = [&](std::size_t label, Twips from, Twips to) {
-        const Rect& e = size.ellipses[label];
-        return Point{std::round((from + to) / 2 - e.width / 2), e.top};
-    };
-    out.ellipses[0] = centred(0, top[1] + ga, top[2]);
-    out.ellipses[1] = centred(1, bottom[1] + gb, bottom[2]);
-    out.ellipses[2] = centred(2, out.figures[1].x + size.figureWidth, out.figures[2].x);
-
-    for (std::size_t k = 0; k < kArrows; ++k) {
-        const Point from{out.figures[k].x + size.figureWidth / 2, kShaftTop};
-        const Point tip{bottom[k] + gb / 2, kShaftTip};
-        out.arrows[kLinesPerArrow * k] = {from, tip};
-        out.arrows[kLinesPerArrow * k + 1] = {arrowHead(from, tip, kHeadAngle), tip};
-        out.arrows[kLinesPerArrow * k + 2] = {arrowHead(from, tip, -kHeadAngle), tip};
-    }
-
-    // The pile keeps clear of the figures beside it and of the rows above.
-    out.pileLeftMin = std::max(kPileLeftMin, out.figures[4].x + size.figureWidth + kPileClearance);
-    Twips rowsBottom = 0;
-    if (topRowEnd > out.pileLeftMin) rowsBottom = kTopRowTop + size.dish;
-    for (const Point& m : out.markers) {
-        if (m.x + size.marker > out.pileLeftMin) rowsBottom = std::max(rowsBottom, m.y + size.marker);
-    }
-    out.pileTopMin = std::max(kPileTopMin, rowsBottom > 0 ? rowsBottom + kPileClearance : kPileTopMin);
+    const Row top = topRow(p.a, undrawn);
+    const Row bottom = bottomRow(p.b, undrawn);
+    addDishes(out.dishes, top, p.a, kTopRowTop);
+    addDishes(out.dishes, bottom, p.b, kBottomRowTop);
+    out.scales[static_cast<std::size_t>(Deal::ThreeEach)] = firstScale(top, p.a, undrawn);
+    out.scales[static_cast<std::size_t>(Deal::FiveEach)] = secondScale(bottom, p.b, undrawn);
+    addMarkers(out, top, p.r);
+    addFiguresEllipsesAndArrows(out, top, bottom);
+    placePile(out, top);
     return out;
 }
 

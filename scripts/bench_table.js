@@ -131,6 +131,31 @@ function dealRows() {
   return rows;
 }
 
+const WEB_INK = [['1920x1080', '1920 × 1080'], ['3840x2160', '3840 × 2160'], ['1920x1080x2', '1920 × 1080 DPR 2']];
+function webInkRows() {
+  const rows = [];
+  for (const [prefix, label, limit] of [['web', '', 16], ['web.throttle6', ', CPU slowed 6×', 50]]) {
+    for (const [size, sizeLabel] of WEB_INK) {
+      const worst = Math.max(f(`${prefix}.ink.undo_worst_ms.${size}`), f(`${prefix}.ink.redo_worst_ms.${size}`));
+      const keyFrame = f(`${prefix}.floor.key_frame_ms.${size}`);
+      const below = keyFrame > limit ? ' — the goal lies below this floor' : '';
+      rows.push(row(`undo / redo of one stroke with 10 000 strokes, key to painted frame, ${sizeLabel}${label}`,
+        `${n(f(`${prefix}.ink.undo_ms.${size}`), 1)} / ${n(f(`${prefix}.ink.redo_ms.${size}`), 1)} ms ` +
+        `(worst ${n(f(`${prefix}.ink.undo_worst_ms.${size}`), 1)} / ${n(f(`${prefix}.ink.redo_worst_ms.${size}`), 1)})`,
+        `bare page writing one snapshot of the ink's size: ${n(f(`${prefix}.floor.restore_ms.${size}`), 1)} ms; ` +
+        `bare page doing nothing but the frame: ${n(keyFrame, 1)} ms${below}`,
+        `≤ ${limit} ms`, atMost(worst, limit), 'ink_bench.js'));
+    }
+  }
+  const snapshots = WEB_INK.map(([size]) => [f(`web.ink_snapshot_mib.${size}`), f(`web.ink_budget_mib.${size}`)]);
+  rows.push(row(`memory of the page's ink snapshots at 10 000 strokes, ${WEB_INK.map(([, l]) => l).join('; ')}`,
+    snapshots.map(([v, b]) => `${n(v, 1)} of ${n(b, 1)}`).join('; ') + ' MiB',
+    `the core's whole memory: ${WEB_INK.map(([size]) => n(f(`web.wasm_heap_mib.${size}`), 0)).join('; ')} MiB`,
+    'within the budget: 6 MiB per 1920 × 1080 device pixels, at least 6 MiB',
+    allOf(...snapshots.map(([v, b]) => atMost(v, b))), 'ink_bench.js'));
+  return rows;
+}
+
 function frameRows() {
   const rows = [];
   const frames = [['frame', '1024x687', 'one animation frame (move a sweet, repaint what changed), 1024 × 687', 1, '< 1 ms'],
@@ -176,6 +201,11 @@ function inkRows() {
   const snapshots = f('desktop.snapshot_mib.10000_strokes');
   rows.push(row('memory of the ink snapshots at 10 000 strokes', `${n(snapshots, 1)} MiB`, '', '≤ 6 MiB',
     atMost(snapshots, 6), 'pen_bench'));
+  const large = f('desktop.ink_snapshot_mib.3840x2160');
+  const budget = f('desktop.ink_budget_mib.3840x2160');
+  rows.push(row('memory of the ink snapshots at 10 000 strokes, 3840 × 2160', `${n(large, 1)} MiB`, '',
+    `within the budget, 6 MiB per 1920 × 1080 device pixels: ${n(budget, 1)} MiB`, atMost(large, budget),
+    'pen_bench'));
   for (const [kind, label] of [['pen_move_us', 'one pen move'], ['ink_frame_us', 'one animation frame']]) {
     const empty = f(`desktop.${kind}.0_strokes`);
     const full = f(`desktop.${kind}.10000_strokes`);
@@ -217,7 +247,7 @@ function table() {
     '**Browser** (headless Chromium; its GPU process renders in software here, so its GPU figures are CPU ' +
       'seconds):',
     '',
-    head, ...browserRows(),
+    head, ...browserRows(), ...webInkRows(),
     '',
     '**Desktop:**',
     '',

@@ -11,7 +11,9 @@
 #                             of keys in Chromium, Firefox and WebKit, check
 #                             the page, the local server and the served edition
 #                             (two releases in turn in Chromium and Firefox),
-#                             touch, pen and the moving layer in Chromium,
+#                             touch, pen, the moving layer and the placements
+#                             at device pixel ratio 2 in Chromium,
+#                             the ink's undo and redo in each engine,
 #                             and compare screenshots with the desktop's (build-test)
 #   scripts/web.sh --bench    build it, then print its figures in headless Chromium
 # ICHIJI_WEB_BUILD names another folder than build-web for a plain build.
@@ -49,10 +51,12 @@ case "$mode" in
   --bench)
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
     node bench/web/wait_bench.js
-    node bench/web/deal_bench.js "$page" "${SPEEDS:-1,10}" ;;
+    node bench/web/deal_bench.js "$page" "${SPEEDS:-1,10}"
+    node bench/web/ink_bench.js "$page" ;;
   --test)
-    ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
+    # The browser benchmarks' smoke runs in ctest need the tests' packages.
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
+    ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
     # The page's JavaScript as the C++ is held: lint and types, no finding.
     scripts/check-js.sh build-web
     # The local server keeps to its folder, answers folders and a taken port.
@@ -80,6 +84,9 @@ case "$mode" in
     node tests/web/loading_test.js "$page"
     ICHIJI_ENGINE=chromium node tests/web/input_test.js "$page" build-web/shots/input
     ICHIJI_ENGINE=chromium node tests/web/layer_test.js "$page"
+    ICHIJI_ENGINE=chromium node tests/web/device_pixels_test.js "$page"
+    # The ink's undo and redo against a full redraw, in each engine.
+    for engine in chromium firefox webkit; do ICHIJI_ENGINE=$engine node tests/web/ink_test.js "$page"; done
     # Parity with the desktop, when its build and an X server are at hand.
     desktop=build-test/app/ichiji
     if [ -x "$desktop" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then

@@ -32,4 +32,23 @@ double DeviceMap::strokeCentre(double device, int widthDevice)
     return widthDevice % 2 != 0 ? std::floor(d) + 0.5 : std::round(d);
 }
 
+InkSegmentGeometry inkSegment(const DeviceMap& device, int widthPx, scene::Twips x1, scene::Twips y1,
+                              scene::Twips x2, scene::Twips y2)
+{
+    InkSegmentGeometry g;
+    g.width = device.strokeWidth(widthPx);
+    g.x1 = DeviceMap::strokeCentre(device.xToDevice(x1), g.width);
+    g.y1 = DeviceMap::strokeCentre(device.yToDevice(y1), g.width);
+    g.x2 = DeviceMap::strokeCentre(device.xToDevice(x2), g.width);
+    g.y2 = DeviceMap::strokeCentre(device.yToDevice(y2), g.width);
+    // Half the width, and a margin for antialiasing and square ends.
+    const double grow = g.width / 2.0 + 2;
+    const int left = static_cast<int>(std::floor(std::min(g.x1, g.x2) - grow));
+    const int top = static_cast<int>(std::floor(std::min(g.y1, g.y2) - grow));
+    const int right = static_cast<int>(std::ceil(std::max(g.x1, g.x2) + grow));
+    const int bottom = static_cast<int>(std::ceil(std::max(g.y1, g.y2) + grow));
+    g.box = {left, top, right - left, bottom - top};
+    return g;
+}
+
 }  // namespace view

@@ -18,6 +18,15 @@ public:
     const Viewport& map() const { return map_; }
     double ratio() const { return ratio_; }
 
+    // The same mapping with device pixels as its logical pixels (ratio 1): a
+    // placement worked out with it comes out in device pixels, each value
+    // the ratio times the one this map gives, so that a surface painted in
+    // device pixels converts in this one place.
+    DeviceMap inDevicePixels() const
+    {
+        return {Viewport(map_.scale() * ratio_, map_.originX() * ratio_, map_.originY() * ratio_), 1.0};
+    }
+
     // Whole device pixels of a stroke or border `designPixels` wide, at least one.
     int strokeWidth(double designPixels) const;
 
@@ -43,5 +52,17 @@ private:
     Viewport map_;
     double ratio_ = 1;
 };
+
+// An ink segment from (x1, y1) to (x2, y2) twips, `widthPx` design pixels
+// wide, on the device grid: its whole-pixel width, its end points snapped as
+// the scene's lines are, and the device pixels it may touch (antialiasing
+// and the ends included). Every edition draws ink with these.
+struct InkSegmentGeometry {
+    int width = 1;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    IntRect box;
+};
+InkSegmentGeometry inkSegment(const DeviceMap& device, int widthPx, scene::Twips x1, scene::Twips y1,
+                              scene::Twips x2, scene::Twips y2);
 
 }  // namespace view

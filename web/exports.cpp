@@ -28,6 +28,12 @@ const scene::Object& at(int id)
     return o != nullptr ? *o : none;
 }
 
+// The device grid of an object's container canvas, in its device pixels.
+view::DeviceMap devicePixelsOf(const scene::Object& o)
+{
+    return thePage().deviceOf(o).inDevicePixels();
+}
+
 int colorOrNone(bool has, scene::Color c)
 {
     return has ? cssColor(c) : -1;
@@ -113,18 +119,27 @@ bool ichiji_shows_ink()
 {
     return thePage().lesson().ink.showsInk();
 }
+
+double ichiji_ink_snapshot_bytes()
+{
+    return static_cast<double>(thePage().inkHistory().snapshotBytes());
+}
+
+double ichiji_ink_budget_bytes()
+{
+    return static_cast<double>(thePage().inkHistory().budgetBytes());
+}
 bool ichiji_eraser_ring(web::bridge::EraserRing* out)
 {
     const lesson::Lesson& l = thePage().lesson();
     if (!l.scene.shape3.visible()) return false;
-    const double dpr = thePage().dpr();
-    const view::EraserRing r =
-        view::eraserRing(l.vars.lastX, l.vars.lastY, l.ink.strokeWidth(), thePage().inkDevice());
-    *out = {.left = r.left * dpr,
-            .top = r.top * dpr,
-            .diameter = r.diameter * dpr,
-            .darkBand = r.darkBand * dpr,
-            .lightBand = r.lightBand * dpr};
+    const view::EraserRing r = view::eraserRing(l.vars.lastX, l.vars.lastY, l.ink.strokeWidth(),
+                                                thePage().inkDevice().inDevicePixels());
+    *out = {.left = r.left,
+            .top = r.top,
+            .diameter = r.diameter,
+            .darkBand = r.darkBand,
+            .lightBand = r.lightBand};
     return true;
 }
 int ichiji_tab_order(int* out, int max)
@@ -230,47 +245,40 @@ void ichiji_rect(int id, web::bridge::Box* out)
     const view::IntRect r = map.toWholePixels(o.box());
     *out = {.left = r.left, .top = r.top, .width = r.width, .height = r.height};
 }
+// Placements in device pixels of the container's canvas, each worked out
+// with the device-pixel map: no value is scaled by hand.
 void ichiji_image_geometry(int id, web::bridge::ImageGeometry* out)
 {
     const scene::Object& o = at(id);
-    const double dpr = thePage().dpr();
-    const view::ImagePlacement p = view::imagePlacement(o, thePage().deviceOf(o));
-    *out = {.x = p.left * dpr,
-            .y = p.top * dpr,
+    const view::ImagePlacement p = view::imagePlacement(o, devicePixelsOf(o));
+    *out = {.x = p.left,
+            .y = p.top,
             .width = static_cast<double>(p.deviceWidth),
             .height = static_cast<double>(p.deviceHeight)};
 }
 void ichiji_circle_geometry(int id, web::bridge::CircleGeometry* out)
 {
     const scene::Object& o = at(id);
-    const double dpr = thePage().dpr();
-    const view::CirclePlacement p = view::circlePlacement(o, thePage().deviceOf(o));
-    *out = {.x = (p.left + p.diameter / 2) * dpr,
-            .y = (p.top + p.diameter / 2) * dpr,
-            .radius = std::max(0.0, (p.diameter - p.penWidth) / 2) * dpr,
-            .penWidth = p.penWidth * dpr};
+    const view::CirclePlacement p = view::circlePlacement(o, devicePixelsOf(o));
+    *out = {.x = p.left + p.diameter / 2,
+            .y = p.top + p.diameter / 2,
+            .radius = std::max(0.0, (p.diameter - p.penWidth) / 2),
+            .penWidth = p.penWidth};
 }
 void ichiji_line_geometry(int id, web::bridge::LineGeometry* out)
 {
     const scene::Object& o = at(id);
-    const double dpr = thePage().dpr();
-    const view::LinePlacement p = view::linePlacement(o, thePage().deviceOf(o));
-    *out = {.x1 = p.x1 * dpr,
-            .y1 = p.y1 * dpr,
-            .x2 = p.x2 * dpr,
-            .y2 = p.y2 * dpr,
-            .penWidth = static_cast<double>(p.deviceWidth)};
+    const view::LinePlacement p = view::linePlacement(o, devicePixelsOf(o));
+    *out = {.x1 = p.x1, .y1 = p.y1, .x2 = p.x2, .y2 = p.y2, .penWidth = static_cast<double>(p.deviceWidth)};
 }
 void ichiji_label_geometry(int id, web::bridge::LabelGeometry* out)
 {
     const scene::Object& o = at(id);
-    const double dpr = thePage().dpr();
-    const view::BoxPlacement p = view::labelPlacement(o, thePage().deviceOf(o));
-    *out = {.left = p.left * dpr,
-            .top = p.top * dpr,
-            .right = p.right * dpr,
-            .bottom = p.bottom * dpr,
-            .fontPx = ichiji_font_px(id) * dpr};
+    const view::DeviceMap device = devicePixelsOf(o);
+    const view::BoxPlacement p = view::labelPlacement(o, device);
+    const scene::Font f = o.font();
+    const double px = view::fontPixels(f.points, device.map().scale());
+    *out = {.left = p.left, .top = p.top, .right = p.right, .bottom = p.bottom, .fontPx = f.bold ? -px : px};
 }
 
 }  // extern "C"

@@ -72,6 +72,9 @@
     paint: PagePainter.paint,
     inkSegment: PagePainter.inkSegment,
     inkClear: PagePainter.inkClear,
+    inkSize: PagePainter.inkSize,
+    inkRead: PagePainter.inkRead,
+    inkWrite: PagePainter.inkWrite,
     float: PagePainter.floatPicture,
     cursorChanged: PagePainter.cursorChanged
   };

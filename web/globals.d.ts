@@ -4,6 +4,7 @@
 // linter's configuration (.eslintrc.js) takes its names from it.
 declare var Module: any;
 declare var HEAP32: Int32Array;
+declare var HEAPU8: Uint8Array;
 declare var HEAPF64: Float64Array;
 declare function UTF8ToString(pointer: number): string;
 declare function lengthBytesUTF8(text: string): number;

@@ -69,7 +69,10 @@ PageView& thePage()
     return *thePageView;
 }
 
-PageView::PageView() : platform_([this] { return dispatchOne(); }, [] { ichiji_paint(); }), lesson_(platform_)
+PageView::PageView()
+    : platform_([this] { return dispatchOne(); }, [] { ichiji_paint(); }),
+      lesson_(platform_),
+      inkHistory_(lesson_.ink, *this)
 {
     for (scene::Object* o : lesson_.scene.allObjects()) {
         idOf(*o);
@@ -177,17 +180,22 @@ void PageView::objectChanged(const scene::Object& o, scene::Property what, const
 
 void PageView::segmentAdded(const pen::InkAction& action)
 {
-    if (action.points.size() < 2) return;
-    drawSegment(action, action.points[action.points.size() - 2], action.points.back());
+    inkHistory_.segmentAdded(action);
 }
 
 void PageView::inkReset()
 {
-    ichiji_ink_clear();
-    for (const pen::InkAction* action : lesson_.ink.visibleActions()) {
-        for (std::size_t i = 1; i < action->points.size(); ++i)
-            drawSegment(*action, action->points[i - 1], action->points[i]);
-    }
+    inkHistory_.inkReset();
+}
+
+void PageView::actionUndone(const pen::InkAction& undone)
+{
+    inkHistory_.actionUndone(undone);
+}
+
+void PageView::actionRedone(const pen::InkAction& redone)
+{
+    inkHistory_.actionRedone(redone);
 }
 
 void PageView::dirty(scene::Container container, const view::IntRect& d)
@@ -207,7 +215,9 @@ void PageView::layout()
     moving_.drop();
     layered_ = gamenRect_.width * gamenRect_.height * dpr_ * dpr_ > kLayeredAbovePixels;
     ichiji_relayout();
-    inkReset();
+    bridge::Box ink;
+    ichiji_ink_size(&ink);
+    inkHistory_.resize(ink.width, ink.height);
 }
 
 bool PageView::dispatchOne()
@@ -259,22 +269,50 @@ bool PageView::dispatchOne()
     return true;
 }
 
-void PageView::drawSegment(const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to) const
+void PageView::read(const pen::PixelRect& r, std::uint32_t* out)
 {
-    const view::DeviceMap device = inkDevice();
-    const int width = device.strokeWidth(action.widthPx);
-    const auto x = [&](scene::Twips t) { return view::DeviceMap::strokeCentre(device.xToDevice(t), width); };
-    const auto y = [&](scene::Twips t) { return view::DeviceMap::strokeCentre(device.yToDevice(t), width); };
+    ichiji_ink_read(r.left, r.top, r.width, r.height, out);
+}
+
+void PageView::write(const pen::PixelRect& r, const std::uint32_t* in)
+{
+    if (r == inkHistory_.rasterRect() && in == nullptr) {
+        ichiji_ink_clear();
+    } else {
+        ichiji_ink_write(r.left, r.top, r.width, r.height, const_cast<std::uint32_t*>(in));
+    }
+}
+
+void PageView::drawSegment(const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to)
+{
+    const view::InkSegmentGeometry g =
+        view::inkSegment(inkDevice(), action.widthPx, from.x, from.y, to.x, to.y);
     const bool erase = action.kind == pen::InkAction::Kind::Erase;
-    const bridge::InkSegment segment{.x1 = x(from.x),
-                                     .y1 = y(from.y),
-                                     .x2 = x(to.x),
-                                     .y2 = y(to.y),
-                                     .width = width,
+    const bridge::InkSegment segment{.x1 = g.x1,
+                                     .y1 = g.y1,
+                                     .x2 = g.x2,
+                                     .y2 = g.y2,
+                                     .width = g.width,
                                      .color = erase ? 0 : cssColor(action.color),
                                      .erase = erase ? 1 : 0,
-                                     .roundCap = view::inkEndsRound(width) ? 1 : 0};
+                                     .roundCap = view::inkEndsRound(g.width) ? 1 : 0};
     ichiji_ink_segment(&segment);
+}
+
+void PageView::drawActions(const std::vector<const pen::InkAction*>& actions,
+                           const std::vector<pen::PixelRect>&)
+{
+    // Never clipped here (clipsExactly() is false).
+    for (const pen::InkAction* action : actions) {
+        for (std::size_t i = 1; i < action->points.size(); ++i)
+            drawSegment(*action, action->points[i - 1], action->points[i]);
+    }
+}
+
+pen::PixelRect PageView::segmentBox(const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to) const
+{
+    const view::IntRect box = view::inkSegment(inkDevice(), action.widthPx, from.x, from.y, to.x, to.y).box;
+    return {box.left, box.top, box.width, box.height};
 }
 
 }  // namespace web

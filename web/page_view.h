@@ -7,10 +7,12 @@
 // read objects through it; the page only paints and places elements.
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "lesson/lesson.h"
+#include "pen/ink_history.h"
 #include "scene/object.h"
 #include "view/device_map.h"
 #include "view/moving_picture.h"
@@ -22,7 +24,7 @@ namespace web {
 // A colour &H00BBGGRR& as the page's 0xRRGGBB.
 int cssColor(scene::Color c);
 
-class PageView final : public scene::SceneObserver, public pen::InkObserver {
+class PageView final : public scene::SceneObserver, public pen::InkObserver, private pen::InkPixels {
 public:
     PageView();
 
@@ -64,6 +66,10 @@ public:
     void objectChanged(const scene::Object& o, scene::Property what, const scene::Rect& before) override;
     void segmentAdded(const pen::InkAction& action) override;
     void inkReset() override;
+    void actionUndone(const pen::InkAction& undone) override;
+    void actionRedone(const pen::InkAction& redone) override;
+    // The ink's snapshots for undo, kept in the page's memory.
+    const pen::InkHistory& inkHistory() const { return inkHistory_; }
 
 private:
     static void dirty(scene::Container container, const view::IntRect& d);
@@ -71,10 +77,20 @@ private:
     void layout();
     // Takes one queued input event into the handlers; false when none is queued.
     bool dispatchOne();
-    void drawSegment(const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to) const;
+    // pen::InkPixels: the ink canvas, through the bridge.
+    void read(const pen::PixelRect& r, std::uint32_t* out) override;
+    void write(const pen::PixelRect& r, const std::uint32_t* in) override;
+    void drawSegment(const pen::InkAction& action, pen::InkPoint from, pen::InkPoint to) override;
+    void drawActions(const std::vector<const pen::InkAction*>& actions,
+                     const std::vector<pen::PixelRect>& clip) override;
+    pen::PixelRect segmentBox(const pen::InkAction& action, pen::InkPoint from,
+                              pen::InkPoint to) const override;
+    // A canvas rasterises a clipped stroke's edges apart from an unclipped one's.
+    bool clipsExactly() const override { return false; }
 
     WebPlatform platform_;
     lesson::Lesson lesson_;
+    pen::InkHistory inkHistory_;
     std::vector<scene::Object*> objects_;
     std::unordered_map<const scene::Object*, int> ids_;
     // The window's scene objects, in the order they were made.

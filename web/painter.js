@@ -51,7 +51,9 @@ var PagePainter = (function () {
     picCtx = picCanvas.getContext('2d', { alpha: false, desynchronized: true });
     mover = ICHIJI_MOVING_LAYER.create(gamenDiv);
     inkCanvas = el('canvas', 'ink', gamenDiv);
-    inkCtx = inkCanvas.getContext('2d');
+    // Read back tile by tile for the ink's undo snapshots: kept in memory
+    // the reads are copies, not trips to the graphics card.
+    inkCtx = inkCanvas.getContext('2d', { willReadFrequently: true });
     cursorCanvas = el('canvas', 'cursor', gamenDiv);
     cursorCtx = cursorCanvas.getContext('2d');
     built = true;
@@ -315,6 +317,24 @@ var PagePainter = (function () {
     c.stroke();
   }
 
+  // A box of the ink canvas's pixels and the page's memory at `p`, RGBA
+  // row by row, as the core's ink history keeps them.
+  function inkPixels(p, w, h) {
+    return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, p, w * h * 4), w, h);
+  }
+  function inkRead(x, y, w, h, p) {
+    if (!inkCtx) return;
+    HEAPU8.set(inkCtx.getImageData(x, y, w, h).data, p);
+  }
+  function inkWrite(x, y, w, h, p) {
+    if (!inkCtx) return;
+    if (!p) {
+      inkCtx.clearRect(x, y, w, h);
+      return;
+    }
+    if (inkCanvas.style.display) inkCanvas.style.display = '';
+    inkCtx.putImageData(inkPixels(p, w, h), x, y);
+  }
   return {
     build: build,
     resize: resize,
@@ -323,6 +343,11 @@ var PagePainter = (function () {
     paint: paint,
     cursorChanged: function () { cursorDirty = true; },
     inkSegment: inkSegment,
+    inkSize: function () {
+      return { left: 0, top: 0, width: inkCanvas ? inkCanvas.width : 0, height: inkCanvas ? inkCanvas.height : 0 };
+    },
+    inkRead: inkRead,
+    inkWrite: inkWrite,
     inkClear: function () {
       if (!inkCtx) return;
       inkCtx.clearRect(0, 0, inkCanvas.width, inkCanvas.height);

@@ -143,13 +143,11 @@ TEST(ManualTest, HelpListsEveryKeyOfTheTableOnce)
             from = comma + 2;
         }
     }
-    std::vector<std::string> table;
-    for (const view::KeyBinding& b : view::kKeyBindings) table.push_back(view::keyName(b));
-    std::vector<std::string> sortedListed = listed;
-    std::vector<std::string> sortedTable = table;
-    std::sort(sortedListed.begin(), sortedListed.end());
-    std::sort(sortedTable.begin(), sortedTable.end());
-    EXPECT_EQ(sortedListed, sortedTable);
+    std::vector<std::string> table(view::kKeyBindings.size());
+    std::transform(view::kKeyBindings.begin(), view::kKeyBindings.end(), table.begin(), view::keyName);
+    std::sort(listed.begin(), listed.end());
+    std::sort(table.begin(), table.end());
+    EXPECT_EQ(listed, table);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
@@ -312,9 +313,8 @@ TEST_F(InkLayerTest, SnapshotsAndReplayGiveTheFullRedrawAfterRandomUndoAndRedo)
         EXPECT_GT(undos, 100);
         EXPECT_GT(redos, 20);
         EXPECT_GE(mostSnapshots, 4u) << "too few snapshots to test";
-        // Tiles not yet packed may add up to one raster, the raster of the
-        // newest wipe another.
-        EXPECT_LE(mostSnapshotBytes, policy.budgetBytes + 2 * qsizetype{size.width()} * size.height() * 4);
+        // Tiles waiting to be packed and the raster a wipe cleared included.
+        EXPECT_LE(mostSnapshotBytes, subject.snapshotBudgetBytes());
     }
 }
 
@@ -324,13 +324,20 @@ TEST_F(InkLayerTest, SnapshotsStayWithinTheirBudgetAtFourK)
     const QSize size(3840, 2160);
     layer.setGeometry(size, 3.9, 1.0);
     const ui::SnapshotPolicy& policy = layer.snapshotPolicy();
-    for (int i = 0; i < static_cast<int>(policy.from + 40 * policy.every); ++i)
+    // The budget scales with the raster's pixels: four times 1920 x 1080.
+    EXPECT_EQ(layer.snapshotBudgetBytes(), 4 * policy.budgetBytes);
+    qsizetype most = 0;
+    for (int i = 0; i < static_cast<int>(policy.from + 40 * policy.every); ++i) {
         stroke({at(i % 900, 100 + i % 400), at(i % 900 + 50, 300 + i % 300)}, kRed, 2 + i % 5);
+        most = std::max(most, layer.snapshotBytes());
+    }
+    sheet.wipe();
+    most = std::max(most, layer.snapshotBytes());
     EXPECT_GT(layer.snapshotCount(), 1u);
-    // Tiles not yet packed may add up to one raster; packed, the budget holds.
-    EXPECT_LE(layer.snapshotBytes(), policy.budgetBytes + qsizetype{size.width()} * size.height() * 4);
+    // Tiles waiting to be packed and the raster the wipe cleared included.
+    EXPECT_LE(most, layer.snapshotBudgetBytes());
     layer.packAllTiles();
-    EXPECT_LE(layer.snapshotBytes(), policy.budgetBytes);
+    EXPECT_LE(layer.snapshotBytes(), layer.snapshotBudgetBytes());
 }
 
 // Every step of a long history undone one by one and redone, through

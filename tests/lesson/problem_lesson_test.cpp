@@ -43,7 +43,7 @@ struct Played {
     int children, sweets;
 };
 
-class ProblemPlayTest : public LessonFixture, public ::testing::WithParamInterface<Played> {
+class ProblemFixture : public LessonFixture {
 protected:
     // Draws for the sweets the pile lacks, two each, as start-up draws.
     void scriptMoreSweets(int sweets)
@@ -76,6 +76,8 @@ protected:
         return n;
     }
 };
+
+class ProblemPlayTest : public ProblemFixture, public ::testing::WithParamInterface<Played> {};
 
 TEST_P(ProblemPlayTest, PlaysTheWholeLessonWithItsNumbers)
 {
@@ -141,6 +143,34 @@ TEST_P(ProblemPlayTest, PlaysTheWholeLessonWithItsNumbers)
     EXPECT_EQ(filledDishes(0, 1000), 0);
     EXPECT_EQ(shownMarkers(), 0);
     EXPECT_EQ(shownPile(), c.sweets);
+}
+
+// Initial screen in the middle of another problem's deal resets the scene
+// under it, and the deal goes on with the sweets after the one in flight.
+TEST_F(ProblemFixture, InitialScreenDuringTheDealResetsAndTheDealGoesOn)
+{
+    const scene::Problem p{4, 23, 6, 3};  // 13 children, 75 sweets
+    scriptMoreSweets(75);
+    ASSERT_TRUE(lesson.setProblem(p));
+    ASSERT_TRUE(click(s.command1));
+    ASSERT_TRUE(click(s.check1));
+    bool reset = false;
+    platform.onPass = [&] {
+        // Sweets 0 .. 11 dealt (the two left children's 8 and 4 into the ellipsis).
+        if (!reset && shownPile() == 75 - 12) {
+            reset = true;
+            s.command5.userClick();
+        }
+        if (s.command6.visible() && s.command6.enabled()) s.command6.userClick();
+    };
+    ASSERT_TRUE(click(s.command3));
+    ASSERT_TRUE(reset);
+    EXPECT_FALSE(s.check1.ticked());
+    EXPECT_EQ(shownPile(), 12) << "the sweets dealt before the reset stand in the pile again";
+    EXPECT_EQ(filledDishes(0, 19), 12) << "only the right-hand children's dishes, dealt after the reset";
+    EXPECT_EQ(shownMarkers(), 23);
+    ASSERT_TRUE(click(s.command1));
+    EXPECT_EQ(shownPile(), 75);
 }
 
 // The textbook's 4, 23, 6, 3; the smallest pile; the widest groups; and 400 sweets.

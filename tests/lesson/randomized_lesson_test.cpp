@@ -3,6 +3,7 @@
 // moment, draws, and types anything into the speed box, also while a deal
 // runs. After every event the invariants of the program must hold.
 // Rerun one failing lesson with ICHIJI_SEED=<seed printed on failure>.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -40,11 +41,15 @@ struct LessonStats {
 
 class RandomTeacher {
 public:
-    RandomTeacher(unsigned seed) : rng_(seed)
+    // `problem`: set on the title screen; its pile is made and placed at the
+    // first Start, and the pile places are read then.
+    explicit RandomTeacher(unsigned seed, const scene::Problem& problem = scene::kDesignedProblem)
+        : rng_(seed)
     {
         platform_.randoms.clear();
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-        for (int k = 0; k < 114; ++k) {
+        const int draws = 2 * std::max(scene::kSweets, scene::sweetsOf(problem)) - 2 * scene::kDesignedSweets;
+        for (int k = 0; k < draws; ++k) {
             // Include the extremes of the range now and then.
             const int pick = static_cast<int>(rng_() % 20);
             platform_.randoms.push_back(pick == 0   ? 0.0f
@@ -52,7 +57,8 @@ public:
                                                     : std::min(unit(rng_), std::nextafter(1.0f, 0.0f)));
         }
         lesson_.load();
-        for (int i = 0; i < scene::kSweets; ++i) pile_.push_back({s_.image3(i).left(), s_.image3(i).top()});
+        EXPECT_TRUE(lesson_.setProblem(problem));
+        readPile();
 
         // Count deals in progress: none may start inside another.
         wrapDeal(s_.command3, scene::Deal::ThreeEach);
@@ -88,6 +94,13 @@ private:
             ++(which == scene::Deal::ThreeEach ? stats_.threeEach : stats_.fiveEach);
             check("after a deal");
         };
+    }
+
+    void readPile()
+    {
+        pile_.clear();
+        for (int i = 0; i < s_.parts().sweets; ++i)
+            pile_.push_back({s_.image3(i).left(), s_.image3(i).top()});
     }
 
     int roll(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
@@ -163,19 +176,41 @@ private:
                 << stateName(*st) << " during the " << (runningDeal_ ? scene::dealName(*runningDeal_) : "no")
                 << " deal";
         }
+        // Another problem's pile is placed at the first Start, before any deal.
+        if (s_.problemLayout() != nullptr && !pileRead_) {
+            ASSERT_EQ(dealDepth_, 0);
+            readPile();
+            pileRead_ = true;
+        }
         // Every sweet stands at its pile place, but for the one in flight.
         int away = 0;
-        for (int i = 0; i < scene::kSweets; ++i) {
+        for (int i = 0; i < s_.parts().sweets; ++i) {
             const scene::Object& sweet = s_.image3(i);
             away += sweet.left() != pile_[static_cast<std::size_t>(i)].left ||
                     sweet.top() != pile_[static_cast<std::size_t>(i)].top;
         }
         ASSERT_LE(away, dealDepth_) << "sweets away from their pile places";
         for (const scene::Object* d : s_.shape1.elements()) {
-            if (scene::kThreeEachParts.dishes.contains(d->index()) ||
-                scene::kFiveEachParts.dishes.contains(d->index()))
+            if (s_.parts().threeEach.dishes.contains(d->index()) ||
+                s_.parts().fiveEach.dishes.contains(d->index()))
                 continue;
             ASSERT_NE(d->fillColor(), kRed) << d->label();
+        }
+        // Nothing beyond the problem's markers, dishes and pile ever shows.
+        for (const scene::Object* m : s_.shape2.elements()) {
+            if (m->visible()) {
+                ASSERT_TRUE(s_.parts().threeEach.leftoverMarkers.contains(m->index())) << m->label();
+            }
+        }
+        if (const scene::ProblemLayout* layout = s_.problemLayout()) {
+            for (const scene::Object* d : s_.shape1.elements()) {
+                ASSERT_EQ(d->visible(), d->index() < static_cast<int>(layout->dishes.size())) << d->label();
+            }
+        }
+        for (const scene::Object* sweet : s_.image3.elements()) {
+            if (sweet->visible()) {
+                ASSERT_LT(sweet->index(), s_.parts().sweets) << sweet->label();
+            }
         }
         const std::int16_t pc = lesson_.vars.penColor;
         ASSERT_TRUE(pc == 9 || pc == 10 || pc == 12 || pc == 13 || pc == 14 || pc == 15) << "penColor " << pc;
@@ -194,6 +229,7 @@ private:
     lesson::Lesson lesson_{platform_};
     scene::Scene& s_ = lesson_.scene;
     std::vector<PilePlace> pile_;
+    bool pileRead_ = false;
     int dealDepth_ = 0;
     std::optional<scene::Deal> runningDeal_;
 };
@@ -226,6 +262,30 @@ TEST(RandomizedLesson, TwoHundredLessonsKeepEveryInvariant)
         EXPECT_GE(total.fiveEach, lessons / 2);
         EXPECT_GE(total.nestedActions, lessons * 10);
     }
+}
+
+// The same teacher with the numbers of other problems: 4,23,6,3, every child
+// drawn (2,3,3,2), the widest groups (8,14,9,7) and the largest pile.
+TEST(RandomizedLesson, OtherProblemsKeepEveryInvariant)
+{
+    const scene::Problem problems[] = {{4, 23, 6, 3}, {2, 3, 3, 2}, {8, 14, 9, 7}, {8, 40, 9, 5}};
+    LessonStats total;
+    const int lessons = 40;
+    for (int n = 0; n < lessons && !HasFailure(); ++n) {
+        const unsigned seed = 20261231 + static_cast<unsigned>(n);
+        const scene::Problem& p = problems[static_cast<std::size_t>(n) % std::size(problems)];
+        SCOPED_TRACE("problem " + scene::formatProblem(p) + ", seed " + std::to_string(seed));
+        RandomTeacher teacher(seed, p);
+        teacher.run(400);
+        total.threeEach += teacher.stats_.threeEach;
+        total.fiveEach += teacher.stats_.fiveEach;
+        total.nestedActions += teacher.stats_.nestedActions;
+    }
+    std::printf("%d lessons of other problems: %d three-each and %d five-each deals, %d nested actions\n",
+                lessons, total.threeEach, total.fiveEach, total.nestedActions);
+    EXPECT_GE(total.threeEach, lessons / 2);
+    EXPECT_GE(total.fiveEach, lessons / 2);
+    EXPECT_GE(total.nestedActions, lessons * 10);
 }
 
 }  // namespace

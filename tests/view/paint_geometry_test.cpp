@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "scene/scene.h"
 #include "view/device_map.h"
 #include "view/look.h"
 #include "view/object_geometry.h"
@@ -100,6 +103,64 @@ TEST(EraserRing, IsTheClearedDiscWithBandsThatFitInside)
         EXPECT_DOUBLE_EQ(r.darkBand, c.dark) << c.scale << " x " << c.dpr;
         EXPECT_DOUBLE_EQ(r.lightBand, c.light) << c.scale << " x " << c.dpr;
         EXPECT_LE(r.darkBand + r.lightBand, r.diameter / 2) << c.scale << " x " << c.dpr;
+    }
+}
+
+// A surface painted in device pixels takes its placements from the device
+// pixel map: every value is the ratio times the logical one, none left out.
+TEST(DeviceMap, InDevicePixelsGivesEveryPlacementTimesTheRatio)
+{
+    const scene::Scene s;
+    struct Case {
+        double scale, originX, originY, dpr;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 1}, {1, 0, 0, 2}, {1.5, 12.5, 7, 2}, {0.7, 3, 40, 1.25}, {2, 0, 0, 3}, {1.875, 16, 0, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "scale " << c.scale << " at " << c.originX << "," << c.originY << " x " << c.dpr);
+        const view::DeviceMap logical(view::Viewport(c.scale, c.originX, c.originY), c.dpr);
+        const view::DeviceMap device = logical.inDevicePixels();
+        EXPECT_DOUBLE_EQ(device.ratio(), 1);
+        // Each pair: the device-pixel value, then the logical one it scales.
+        const auto scaled = [&c](const char* what, std::initializer_list<std::pair<double, double>> values) {
+            for (const auto& [inDevice, inLogical] : values)
+                EXPECT_NEAR(inDevice, inLogical * c.dpr, 1e-9) << what;
+        };
+
+        const view::ImagePlacement i = view::imagePlacement(s.image2(0), logical);
+        const view::ImagePlacement di = view::imagePlacement(s.image2(0), device);
+        scaled("image", {{di.left, i.left}, {di.top, i.top}});
+        EXPECT_EQ(di.deviceWidth, i.deviceWidth);
+        EXPECT_EQ(di.deviceHeight, i.deviceHeight);
+
+        const view::CirclePlacement ci = view::circlePlacement(s.shape1(3), logical);
+        const view::CirclePlacement dc = view::circlePlacement(s.shape1(3), device);
+        scaled(
+            "circle",
+            {{dc.left, ci.left}, {dc.top, ci.top}, {dc.diameter, ci.diameter}, {dc.penWidth, ci.penWidth}});
+
+        for (const scene::Object* line : {&s.line1(0), &s.line2(1), &s.line3(4)}) {
+            const view::LinePlacement l = view::linePlacement(*line, logical);
+            const view::LinePlacement dl = view::linePlacement(*line, device);
+            scaled(line->label().c_str(), {{dl.x1, l.x1}, {dl.y1, l.y1}, {dl.x2, l.x2}, {dl.y2, l.y2}});
+            EXPECT_EQ(dl.deviceWidth, l.deviceWidth) << line->label();
+        }
+
+        const view::BoxPlacement b = view::labelPlacement(s.label2(0), logical);
+        const view::BoxPlacement db = view::labelPlacement(s.label2(0), device);
+        scaled("label", {{db.left, b.left}, {db.top, b.top}, {db.right, b.right}, {db.bottom, b.bottom}});
+
+        for (const int width : {1, 15, 30}) {
+            const view::EraserRing e = view::eraserRing(4500, 3000, width, logical);
+            const view::EraserRing de = view::eraserRing(4500, 3000, width, device);
+            scaled("eraser ring", {{de.left, e.left},
+                                   {de.top, e.top},
+                                   {de.diameter, e.diameter},
+                                   {de.darkBand, e.darkBand},
+                                   {de.lightBand, e.lightBand}});
+        }
     }
 }
 
