@@ -56,3 +56,38 @@ import -window root -crop 1024x687+0+0 "$out/lesson.png"
 xdotool windowsize "$win" 1920 1080
 sleep 1
 import -window root -crop 1920x1080+0+0 "$out/fullscreen.png"
+kill $pid
+wait $pid 2>/dev/null || true
+
+# The teacher's own problem: the form with 4, 23, 6, 3 and its answer, then
+# that lesson after both deals.
+"$program" &
+pid=$!
+win=$(find_window) || { echo "no window" >&2; exit 1; }
+xdotool windowmove "$win" 0 0
+sleep 0.5
+click 8287 367                 # 問題を変える
+click 4320 1920                # a + 1
+for _ in 1 2 3; do click 9480 1920; done    # r + 3
+click 4320 2880                # b + 1
+for _ in 1 2 3 4 5; do click 7800 2880; done  # s - 5
+click 2640 5160                # 答えを見る
+at 15000 10200
+sleep 0.3
+import -window root -crop 1024x687+0+0 "$out/problem-form.png"
+click 6187 367                 # Start
+click 13545 470                # the speed box
+xdotool key ctrl+a
+xdotool type --delay 30 "0.2"
+click 8700 487                 # first number line
+click 11700 487                # second number line
+click 7927 367                 # ４個ずつ
+for _ in $(seq 1 40); do click 9727 410; sleep 0.3; done   # Next, as soon as it is asked for
+sleep 2
+click 6187 367                 # Re-deal, keeping the result
+click 10927 367                # ６個ずつ
+sleep 12
+click 12847 410                # Correspondence
+at 15000 10200
+sleep 0.5
+import -window root -crop 1024x687+0+0 "$out/problem-lesson.png"

@@ -18,7 +18,7 @@ void sizeArray(scene::Scene& scene, scene::ControlArray& array, int count, bool 
 {
     for (int i = 0; i < count; ++i) {
         if (!array.contains(static_cast<std::int16_t>(i)))
-            scene.createElement(array, static_cast<std::int16_t>(i));
+            scene.createElementAbove(array, static_cast<std::int16_t>(i), array(i - 1));
     }
     for (scene::Object* o : array.elements()) o->setVisible(shown && o->index() < count);
 }

@@ -163,6 +163,16 @@ void Scene::setProblemLayout(const ProblemLayout& layout)
     layout_.assign(1, layout);
 }
 
+Object& Scene::createElementAbove(ControlArray& array, std::int16_t index, const Object& below)
+{
+    SCENE_REQUIRE(below.name_ == array.name(), "stacked above an element of another array");
+    Object& created = createElement(array, index);
+    if (!isSceneObjectKind(created.kind_)) return created;
+    paintOrder_.erase(std::find(paintOrder_.begin(), paintOrder_.end(), &created));
+    paintOrder_.insert(std::find(paintOrder_.begin(), paintOrder_.end(), &below) + 1, &created);
+    return created;
+}
+
 std::vector<Object*> Scene::allObjects() const
 {
     std::vector<Object*> out;

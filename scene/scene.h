@@ -100,6 +100,9 @@ public:
     // element. The index must be new. It is stacked beneath every element the
     // array already has.
     Object& createElement(ControlArray& array, std::int16_t index);
+    // The same, stacked just above `below`, an element of the same array: a
+    // row of overlapping circles keeps each one above its left neighbour.
+    Object& createElementAbove(ControlArray& array, std::int16_t index, const Object& below);
 
     // The scene objects of the picture area, bottom to top.
     const std::vector<Object*>& paintOrder() const { return paintOrder_; }

@@ -232,6 +232,15 @@ function programRows() {
   rows.push(row('resident memory over 100 whole lessons (after one warm-up lesson)',
     `${n(f('desktop.soak.rss_mib.start'), 1)} → ${n(f('desktop.soak.rss_mib.end'), 1)} MiB ` +
     `(${growth >= 0 ? '+' : ''}${n(growth, 2)} %)`, '', '≤ +5 %', atMost(growth, 5), 'soak_bench'));
+  // The largest pile a teacher's problem makes: 8,40,9,5, 400 sweets.
+  const T400 = '.problem_8_40_9_5';
+  rows.push(row('deal at "1" of 400 sweets (problem 8,40,9,5), wall time / sum of its frame delays, offscreen / Xvfb',
+    both(`ratio${T400}`, 4), '', '≤ 1.005', bothAtMost(`ratio${T400}`, 1.005), 'deal_bench --problem 8,40,9,5'));
+  const growth400 = f(`desktop.soak.rss_growth_percent${T400}`);
+  rows.push(row('resident memory over 20 whole lessons of 400 sweets (problem 8,40,9,5)',
+    `${n(f(`desktop.soak.rss_mib.start${T400}`), 1)} → ${n(f(`desktop.soak.rss_mib.end${T400}`), 1)} MiB ` +
+    `(${growth400 >= 0 ? '+' : ''}${n(growth400, 2)} %)`, '', '≤ +5 %', atMost(growth400, 5),
+    'soak_bench --problem 8,40,9,5'));
   return rows;
 }
 

@@ -7,10 +7,11 @@
 #                             http://127.0.0.1:8080/ (PORT=...)
 #   scripts/web.sh --test     build it with the logic tests for wasm, run those
 #                             in node, lint and type-check the JavaScript (check-js.sh),
-#                             play a lesson and press every row of the table
-#                             of keys in Chromium, Firefox and WebKit, check
-#                             the page, the local server and the served edition
-#                             (two releases in turn in Chromium and Firefox),
+#                             play a lesson, the teacher's own problem and
+#                             every row of the table of keys in Chromium,
+#                             Firefox and WebKit, check the page, the local
+#                             server and the served edition (two releases in
+#                             turn in Chromium and Firefox),
 #                             touch, pen, the moving layer and the placements
 #                             at device pixel ratio 2 in Chromium,
 #                             the ink's undo and redo in each engine,
@@ -66,7 +67,8 @@ case "$mode" in
     for engine in chromium firefox webkit; do
       if ICHIJI_ENGINE=$engine node tests/web/lesson_test.js "$page" "build-web/shots/$engine" &&
          ICHIJI_ENGINE=$engine node tests/web/controls_test.js "$page" &&
-         ICHIJI_ENGINE=$engine node tests/web/keys_test.js "$page"; then
+         ICHIJI_ENGINE=$engine node tests/web/keys_test.js "$page" &&
+         ICHIJI_ENGINE=$engine node tests/web/problem_test.js "$page" "build-web/shots/problem-$engine"; then
         echo "engine $engine: passed"
       else
         echo "engine $engine: FAILED"; failed=1

@@ -19,6 +19,7 @@
 #include "ui/fonts.h"
 #include "ui/key_table.h"
 #include "ui/picture_area.h"
+#include "ui/problem_form_view.h"
 #include "ui/qt_color.h"
 #include "ui/scaled_style.h"
 #include "ui/scene_painter.h"
@@ -32,6 +33,7 @@ MainWindow::MainWindow(lesson::Lesson& lesson, scene::Platform& platform, QWidge
     : QWidget(parent),
       lesson_(lesson),
       platform_(platform),
+      problemForm_(lesson),
       formPaintOrder_{&lesson.scene.label1, &lesson.scene.image1, &lesson.scene.label3}
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -77,6 +79,7 @@ void MainWindow::buildWidgets()
     for (scene::Object* o : s.allObjects()) {
         if (ControlBinding* binding = bindControl(*o, context)) addBinding(binding);
     }
+    formView_ = new ProblemFormView(problemForm_, *this, *style_, *focusGuard_);
     stackLeftToRight();
     followTabOrder();
 }
@@ -110,6 +113,11 @@ void MainWindow::followTabOrder()
         if (w == nullptr) continue;
         if (previous != nullptr) QWidget::setTabOrder(previous, w);
         previous = w;
+    }
+    // The problem form's widgets come last.
+    for (QWidget* part : formView_->tabChain()) {
+        if (previous != nullptr) QWidget::setTabOrder(previous, part);
+        previous = part;
     }
 }
 
@@ -193,6 +201,7 @@ void MainWindow::applyScale()
         const bool inside = binding->object().container() == scene::Container::Gamen;
         binding->place(inside ? picture_->interiorMap() : viewport_, scale, dpi);
     }
+    formView_->place(viewport_, scale, dpi);
     update();
 }
 
@@ -200,6 +209,7 @@ void MainWindow::syncAll()
 {
     setWindowTitle(QString::fromStdString(lesson_.scene.form1.caption()));
     for (ControlBinding* binding : bindings_) binding->sync();
+    formView_->sync();
     update();
     picture_->update();
 }
@@ -210,6 +220,8 @@ void MainWindow::objectChanged(const scene::Object& object, scene::Property what
         setWindowTitle(QString::fromStdString(object.caption()));
         return;
     }
+    // The form shows on the title screen only, whose picture leaves at スタート.
+    if (&object == &lesson_.scene.image1 && what == scene::Property::Visible) formView_->sync();
     if (ControlBinding* binding = bindingFor(object)) {
         binding->sync();
         return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lesson/lesson.h"
+#include "lesson/problem_form.h"
 #include "scene/platform.h"
 #include "scene/scene.h"
 #include "ui/artwork.h"
@@ -27,6 +28,7 @@ namespace ui {
 class ControlBinding;
 class FocusGuard;
 class PictureArea;
+class ProblemFormView;
 class ScaledStyle;
 
 // What the controls draw with. As a base of the window it is made before the
@@ -58,6 +60,9 @@ public:
     // Twips of the form to logical pixels of this window.
     const view::Viewport& viewport() const { return viewport_; }
     PictureArea& pictureArea() const { return *picture_; }
+    // The title screen's problem form and its widgets.
+    lesson::ProblemForm& problemForm() { return problemForm_; }
+    ProblemFormView& problemFormView() const { return *formView_; }
     // The widget that shows a control (nullptr for scene objects).
     QWidget* widgetFor(const scene::Object& object) const;
 
@@ -101,6 +106,8 @@ private:
     scene::Platform& platform_;
     view::Viewport viewport_;
     PictureArea* picture_ = nullptr;
+    lesson::ProblemForm problemForm_;
+    ProblemFormView* formView_ = nullptr;
     FocusGuard* focusGuard_ = nullptr;
     QButtonGroup* palette_ = nullptr;
     std::vector<QShortcut*> leaveFullScreen_;  // enabled in full screen only

@@ -5,7 +5,7 @@
 // control's state. The rest of the page only loops over the controls; what
 // differs between kinds lives in the bindings. Also the keyboard focus:
 // controls take it from Tab only, in the layout's tab order.
-/* global PageBridge, PageLook, PageWait, PageSpeedBox */
+/* global PageBridge, PageLook, PageWait, PageSpeedBox, PageProblemForm */
 /* exported PageControls */
 var PageControls = (function () {
   'use strict';
@@ -181,19 +181,34 @@ var PageControls = (function () {
     }
   }
 
-  // Tab walks the layout's tab order over the shown, enabled controls.
+  // Tab walks the layout's tab order over the shown, enabled controls, then
+  // the problem form's parts that show.
   function tab(back) {
-    var list = tabOrder.filter(function (id) { return els[id] && B.shown(id) && B.enabled(id); });
+    var list = [];
+    tabOrder.forEach(function (id) {
+      if (els[id] && B.shown(id) && B.enabled(id)) {
+        var e = els[id];
+        list.push(e === gamenDiv ? e : bindings[kinds[id]].focusTarget(e));
+      }
+    });
+    list = list.concat(PageProblemForm.focusables());
     if (list.length === 0) return;
-    var at = list.indexOf(idOfElement(document.activeElement));
+    var active = document.activeElement;
+    var at = list.indexOf(active);
+    if (at < 0) {
+      var id = idOfElement(active);
+      if (id >= 0) at = list.indexOf(id === gamenId ? gamenDiv : bindings[kinds[id]].focusTarget(els[id]));
+    }
     var next = at < 0 ? (back ? list.length - 1 : 0) : (at + (back ? list.length - 1 : 1)) % list.length;
-    var e = els[list[next]];
-    if (e === gamenDiv) { gamenDiv.focus({ preventScroll: true }); return; }
-    var target = bindings[kinds[list[next]]].focusTarget(e);
+    var target = list[next];
+    if (target === gamenDiv) { gamenDiv.focus({ preventScroll: true }); return; }
     target.focus({ preventScroll: true });
     target.classList.add('tabbed');
-    // Tab selects nothing in the speed box, so a stray key cannot replace it.
-    if (PageSpeedBox.isText(target)) target.setSelectionRange(target.value.length, target.value.length);
+    // Tab selects nothing in a text, so a stray key cannot replace it.
+    if (PageSpeedBox.isText(target) || PageProblemForm.isField(target)) {
+      var text = /** @type {HTMLInputElement} */ (target);
+      text.setSelectionRange(text.value.length, text.value.length);
+    }
   }
 
   // --- tick boxes and palette entries ---

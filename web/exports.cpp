@@ -281,4 +281,67 @@ void ichiji_label_geometry(int id, web::bridge::LabelGeometry* out)
     *out = {.left = p.left, .top = p.top, .right = p.right, .bottom = p.bottom, .fontPx = f.bold ? -px : px};
 }
 
+// --- the problem form ---
+int ichiji_problem_count()
+{
+    return static_cast<int>(lesson::formItems().size());
+}
+namespace {
+const lesson::FormItem* formItem(int index)
+{
+    const auto items = lesson::formItems();
+    return index >= 0 && index < static_cast<int>(items.size()) ? &items[static_cast<std::size_t>(index)]
+                                                                : nullptr;
+}
+}  // namespace
+void ichiji_problem_item(int index, web::bridge::ProblemFormItem* out)
+{
+    const lesson::FormItem* item = formItem(index);
+    if (item == nullptr) {
+        *out = {};
+        return;
+    }
+    const double px = view::fontPixels(item->font.points, thePage().viewport().scale());
+    const view::IntRect r = thePage().viewport().toWholePixels(item->box);
+    *out = {.part = static_cast<int>(item->part),
+            .field = item->field,
+            .left = r.left,
+            .top = r.top,
+            .width = r.width,
+            .height = r.height,
+            .fontPx = item->font.bold ? -px : px,
+            .color = cssColor(item->foreColor)};
+}
+void ichiji_problem_look(web::bridge::ProblemFormLook* out)
+{
+    *out = {.panel = cssColor(lesson::kFormPanelColor),
+            .border = cssColor(lesson::kFormBorderColor),
+            .borderWidth = lesson::formBorderPixels(thePage().viewport().scale())};
+}
+bool ichiji_problem_shows(int index)
+{
+    const lesson::FormItem* item = formItem(index);
+    return item != nullptr && thePage().problemForm().shows(*item);
+}
+const char* ichiji_problem_text(int index)
+{
+    static std::string text;
+    const lesson::FormItem* item = formItem(index);
+    text = item != nullptr ? thePage().problemForm().textOf(*item) : "";
+    return text.c_str();
+}
+void ichiji_problem_press(int index)
+{
+    if (const lesson::FormItem* item = formItem(index)) thePage().problemForm().press(*item);
+}
+void ichiji_problem_type(int field, const char* text)
+{
+    if (field >= 0 && field < lesson::kFormFields) thePage().problemForm().setFieldText(field, text);
+}
+const char* ichiji_problem_address()
+{
+    static std::string address;
+    address = thePage().problemForm().address();
+    return address.c_str();
+}
 }  // extern "C"

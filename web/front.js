@@ -5,9 +5,9 @@
 // bridge) from its parts. No lesson logic lives here: every state comes
 // from the core. The parts, joined before this one into the one page: the
 // bridge (generated), the look, the wait loop, painting, the speed box, the
-// controls, the page shell and input; each uses only those before it.
+// problem form, the controls, the page shell and input; each uses only those before it.
 // Kept to ES2017: the bundled minifier rejects newer syntax.
-/* global PageBridge, PageLook, PageWait, PagePainter, PageControls, PageShell, PageInput */
+/* global PageBridge, PageLook, PageWait, PagePainter, PageProblemForm, PageControls, PageShell, PageInput */
 (function () {
   'use strict';
   var built = false;
@@ -22,6 +22,7 @@
     var root = document.getElementById('form');
     var gamen = PagePainter.build(root);
     PageControls.build(root, gamen, PageInput.isPalm);
+    PageProblemForm.build(root);
     PageInput.listen(gamen);
     PageShell.listen();
     built = true;
@@ -36,6 +37,8 @@
     PagePainter.resize(size);
     PageShell.placeFullScreenSwitch(size);
     PageControls.placeAll();
+    PageProblemForm.place();
+    PageProblemForm.show();
     PagePainter.repaintAll();
     if (!document.body.dataset.ready) {
       PageWait.stats.firstPaint = performance.now();
@@ -76,7 +79,9 @@
     inkRead: PagePainter.inkRead,
     inkWrite: PagePainter.inkWrite,
     float: PagePainter.floatPicture,
-    cursorChanged: PagePainter.cursorChanged
+    cursorChanged: PagePainter.cursorChanged,
+    problemChanged: function () { if (built) PageProblemForm.show(); },
+    pageAddress: function () { return location.hash; }
   };
   // The figures and counts the benchmarks and tests read beside the imports.
   Module['front'] = Object.assign({ stats: PageWait.stats, cachedPictures: PagePainter.cachedPictures }, imports);

@@ -86,8 +86,8 @@ function declaration(f) {
 
 function header() {
   const out = [`// SPDX-License-Identifier: MIT`, `// ${generated}`, '#pragma once', '',
-    '#include <cstddef>', '#include <cstdint>', '', '#include "scene/events.h"', '#include "scene/object.h"',
-    '#include "scene/types.h"', '#include "view/keys.h"', '', 'namespace web::bridge {', '',
+    '#include <cstddef>', '#include <cstdint>', '', '#include "lesson/problem_form.h"', '#include "scene/events.h"',
+    '#include "scene/object.h"', '#include "scene/types.h"', '#include "view/keys.h"', '', 'namespace web::bridge {', '',
     `// Bytes of the buffer that the exports fill for the page's readers.`,
     `inline constexpr int kScratchBytes = ${bridge.scratchBytes};`, ''];
   for (const e of bridge.enums) {
@@ -187,7 +187,14 @@ function pageModule() {
     const params = paramsOf(f);
     const names = params.map((p) => p.name);
     const jsdoc = params.map((p) => `@param {${jsType(p.type)}} ${p.name}`);
-    const call = (extra) => `M['_${f.name}'](${names.concat(extra || []).join(', ')})`;
+    // A string goes to the core through the scratch buffer (one string, and
+    // no record, per export).
+    if (params.filter((p) => p.type === 'string').length > (f.fills || f.fillsList ? 0 : 1)) {
+      throw new Error(`${f.name}: an export takes at most one string, and none when it fills a record`);
+    }
+    const args = params.map((p) => (p.type === 'string'
+      ? `(stringToUTF8(${p.name}, scratch(), ${bridge.scratchBytes}), scratch())` : p.name));
+    const call = (extra) => `M['_${f.name}'](${args.concat(extra || []).join(', ')})`;
     let body, returns;
     if (f.fills) {
       returns = f.fills + (f.orNone ? ' | null' : '');
@@ -206,6 +213,9 @@ function pageModule() {
     } else if (f.returns === 'string') {
       returns = 'string';
       body = `return UTF8ToString(${call()});`;
+    } else if (!f.returns) {
+      returns = 'void';
+      body = `${call()};`;
     } else {
       returns = jsType(f.returns);
       body = `return ${call()};`;

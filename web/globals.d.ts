@@ -8,6 +8,7 @@ declare var HEAPU8: Uint8Array;
 declare var HEAPF64: Float64Array;
 declare function UTF8ToString(pointer: number): string;
 declare function lengthBytesUTF8(text: string): number;
+declare function stringToUTF8(text: string, pointer: number, maxBytes: number): void;
 declare function addRunDependency(id: string): void;
 declare function removeRunDependency(id: string): void;
 // The artwork as SVG text by picture name (embed_artwork.js).

@@ -4,7 +4,7 @@
 // from pressing, and the keyboard as the table of keys binds it (the ink's
 // undo keys everywhere, Tab over the layout's order, full screen), and no
 // stray key that ends the lesson.
-/* global PageBridge, PageLook, PageWait, PagePainter, PageSpeedBox, PageControls, PageShell */
+/* global PageBridge, PageLook, PageWait, PagePainter, PageSpeedBox, PageProblemForm, PageControls, PageShell */
 /* exported PageInput */
 var PageInput = (function () {
   'use strict';
@@ -236,7 +236,8 @@ var PageInput = (function () {
     // Controls never take focus from a press; a press anywhere but in the
     // speed box takes the focus out of it.
     document.addEventListener('pointerdown', function (ev) {
-      if (PageSpeedBox.contains(ev.target)) return;
+      // A tap on a number of the problem form focuses it, for typing.
+      if (PageSpeedBox.contains(ev.target) || PageProblemForm.isField(ev.target)) return;
       ev.preventDefault();
       PageSpeedBox.closeList();
       var active = document.activeElement;
@@ -244,7 +245,7 @@ var PageInput = (function () {
       else if (active && active.classList) active.classList.remove('tabbed');
     }, true);
     document.addEventListener('mousedown', function (ev) {
-      if (!PageSpeedBox.contains(ev.target)) ev.preventDefault();
+      if (!PageSpeedBox.contains(ev.target) && !PageProblemForm.isField(ev.target)) ev.preventDefault();
     }, true);
     document.addEventListener('contextmenu', function (ev) { ev.preventDefault(); });
     document.addEventListener('keydown', onKey, true);

@@ -2,6 +2,7 @@
 #include "web/page_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -96,6 +97,11 @@ void PageView::start()
         return view::TextSize{size.width, size.height};
     });
     lesson_.load();
+    // A problem in the page's address (a link, a bookmark, a reload) is the
+    // lesson's; one it cannot draw opens the form with its reason.
+    std::array<char, 64> address{};
+    ichiji_page_address(address.data(), static_cast<int>(address.size()));
+    form_.applyAddress(address.data());
     layout();
     // The title screen shows first; the warm-up runs while it is up.
     platform_.processEvents(ichiji_ticks());
@@ -157,6 +163,8 @@ view::IntRect PageView::formExtent() const
 void PageView::objectChanged(const scene::Object& o, scene::Property what, const scene::Rect& before)
 {
     const int id = idOf(o);
+    // The form shows on the title screen only, whose picture leaves at スタート.
+    if (&o == &lesson_.scene.image1 && what == scene::Property::Visible) ichiji_problem_changed();
     if (!scene::isSceneObjectKind(o.kind())) {
         ichiji_object_changed(id, what);
         return;

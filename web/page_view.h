@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lesson/lesson.h"
+#include "lesson/problem_form.h"
 #include "pen/ink_history.h"
 #include "scene/object.h"
 #include "view/device_map.h"
@@ -33,6 +34,8 @@ public:
     [[noreturn]] void start();
 
     lesson::Lesson& lesson() { return lesson_; }
+    // The title screen's problem form, which the page's address may fill.
+    lesson::ProblemForm& problemForm() { return form_; }
     const view::Viewport& viewport() const { return viewport_; }
     double dpr() const { return dpr_; }
     // The picture area's border in window pixels, and its box.
@@ -90,6 +93,7 @@ private:
 
     WebPlatform platform_;
     lesson::Lesson lesson_;
+    lesson::ProblemForm form_{lesson_};
     pen::InkHistory inkHistory_;
     std::vector<scene::Object*> objects_;
     std::unordered_map<const scene::Object*, int> ids_;

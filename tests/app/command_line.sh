@@ -76,4 +76,9 @@ rc=$?
 XDG_RUNTIME_DIR=$scratch QT_QPA_PLATFORM=offscreen timeout 3 "$program" >out 2>err
 grep -q "$missing" err && fail "the installed fonts were reported missing: $(cat err)"
 
+# A problem the lesson can draw is taken: the program runs until stopped.
+XDG_RUNTIME_DIR=$scratch QT_QPA_PLATFORM=offscreen timeout 3 "$program" --problem 4,23,6,3 >out 2>err
+rc=$?
+[ $rc -eq 124 ] || fail "--problem 4,23,6,3: the program ended with $rc instead of running on: $(cat err)"
+
 if [ $failures -eq 0 ]; then echo "command line: all checks passed"; else exit 1; fi

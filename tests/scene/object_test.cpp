@@ -121,6 +121,17 @@ TEST_F(SceneTest, StacksCreatedSweetsBeneathTheExistingOnes)
     EXPECT_EQ(s.paintOrder().size(), 104u);
 }
 
+TEST_F(SceneTest, StacksADishMadeAboveItsLeftNeighbourJustAboveIt)
+{
+    Object& forty = s.createElementAbove(s.shape1, 40, s.shape1(39));
+    Object& fortyOne = s.createElementAbove(s.shape1, 41, forty);
+    EXPECT_EQ(positionInPaintOrder(forty), positionInPaintOrder(s.shape1(39)) + 1);
+    EXPECT_EQ(positionInPaintOrder(fortyOne), positionInPaintOrder(forty) + 1);
+    EXPECT_EQ(positionInPaintOrder(s.shape3), positionInPaintOrder(fortyOne) + 1)
+        << "what lay above 39 lies above both";
+    EXPECT_FALSE(fortyOne.visible());
+}
+
 TEST_F(SceneTest, CreationTellsNobodyBecauseTheNewElementIsHidden)
 {
     s.createElement(s.image3, 6);

@@ -4,7 +4,8 @@
 // to source (boxes and line ends in twips, the parts of each deal, the
 // highest index of each control array, the picture area's border in pixels
 // at the design size) and the same as JSON, with every object listed and
-// the look's colours that the page's markup must show before its script runs.
+// the look's colours that the page's markup must show before its script runs,
+// and where the problem form's opener lies.
 // Usage: layout_table <layout.sh> <layout.json>
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "lesson/problem_form.h"
 #include "scene/layout.h"
 #include "scene/lesson_parts.h"
 #include "view/look.h"
@@ -132,16 +134,22 @@ void writeShell(std::ostream& out)
     }
     // The highest index of each control array as designed.
     for (const auto& [name, last] : lastIndex) out << "last_" << name << "=" << last << "\n";
+    const scene::Rect opener = lesson::formItems().front().box;
+    out << "box_problem_opener=(" << numbers({opener.left, opener.top, opener.width, opener.height}, " ")
+        << ")\n";
 }
 
 void writeJson(std::ostream& out)
 {
+    // The button that opens the title screen's problem form.
+    const scene::Rect opener = lesson::formItems().front().box;
     out << "{\n  \"clientTwips\": [" << number(scene::kClientWidth) << ", " << number(scene::kClientHeight)
         << "],\n  \"twipsPerPixel\": " << number(scene::kTwipsPerPixel)
         << ",\n  \"gamenBorderPixels\": " << view::pictureBorderPixels(1.0)
         << ",\n  \"look\": {\"window\": " << jsonString(cssHex(view::kLook.window))
         << ", \"picture\": " << jsonString(cssHex(view::kLook.picture))
-        << ", \"ink\": " << jsonString(cssHex(view::kLook.ink)) << "},\n  \"deals\": {";
+        << ", \"ink\": " << jsonString(cssHex(view::kLook.ink)) << "},\n  \"problemOpener\": ["
+        << numbers({opener.left, opener.top, opener.width, opener.height}, ", ") << "],\n  \"deals\": {";
     for (const scene::Deal d : scene::kDeals) {
         const scene::DealParts& parts = scene::partsOf(d);
         out << (d == scene::kDeals.front() ? "\n" : ",\n") << "    "

@@ -37,6 +37,11 @@ shot() {
 }
 
 shot title
+click_control $(box problem_opener)          # the problem form
+xdotool mousemove $((X + 1000)) $((Y + 680))
+sleep 0.3
+shot form
+click_control $(box problem_opener)          # closed again
 click_control $(box Command1)                # Start
 # the speed box's edit field, left of its arrow
 click_at $((box_Combo1[0] / twips_per_pixel + 7)) $(((box_Combo1[1] + box_Combo1[3] / 2) / twips_per_pixel))

@@ -381,6 +381,12 @@ async function servedEdition() {
     check(await page.isVisible('[data-name="Command3"]') &&
       await page.evaluate(() => /** @type {HTMLButtonElement} */ (document.querySelector('[data-name="Command3"]')).disabled),
     'offline, a reload plays the lesson (a deal is running)');
+    // Offline, an address with the teacher's own problem opens that problem.
+    await page.evaluate(() => history.replaceState(null, '', '#problem=4,23,6,3'));
+    await page.reload();
+    await ready(page);
+    check(await page.evaluate(() => PageBridge.problemAddress()) === 'problem=4,23,6,3',
+      'offline, a reload keeps the problem of the address');
   } finally {
     server.kill();
     await context.close();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Plays the short lesson of desktop_shots.sh in the browser and measures how
+// Plays the short lesson of desktop_shots.sh in the browser (the title screen,
+// its problem form opened and closed, then the deals) and measures how
 // far each screenshot lies from the desktop's of the same state: the share
 // of pixels that differ, over the whole window and over its parts. Layout is
 // meant to be identical; text rendering may differ. Fails when the whole
@@ -43,9 +44,11 @@ const REGIONS = (() => {
 const TOLERANCE = 48;
 // The most pixels that may differ, in per cent: about twice the figures
 // measured when the limits were set (title: window 0.52, picture 0.08;
-// lesson: window 1.06, picture 0.41).
+// lesson: window 1.06, picture 0.41; the problem form, open on the title
+// screen, its text drawn by each toolkit: window 1.56, picture 1.21).
 const LIMITS = {
   title: { 'whole window': 1.1, 'picture area': 0.2 },
+  form: { 'whole window': 3.1, 'picture area': 2.4 },
   lesson: { 'whole window': 2.2, 'picture area': 0.9 },
 };
 // How far the self-check moves the browser's screenshot, right and down.
@@ -105,6 +108,14 @@ async function playLesson() {
   };
   try {
     await shot('title');
+    // The problem form, opened and closed again.
+    const [ol, ot, ow, oh] = layout.problemOpener;
+    const opener = [Math.floor((ol + ow / 2) / PX), Math.floor((ot + oh / 2) / PX)];
+    await page.mouse.click(...opener);
+    await settled(page);
+    await shot('form');
+    await page.mouse.click(...opener);
+    await settled(page);
     await click('Command1');
     // The speed box's edit field, left of its arrow.
     const [sl, st, , sh] = boxOf('Combo1');
