@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -278,18 +279,26 @@ protected:
     }
 };
 
-// The floor of a repaint on this platform: a bare widget that repaints an
-// 80 x 50 box moving 6 px a step and paints nothing but two fills.
+// The floor of a repaint on this platform: a bare widget that repaints a
+// box of a sweet's size (75 x 50 at the design size, times `scale`) moving
+// 6 px times `scale` a step, and paints nothing but two fills.
 class BareWidget final : public QWidget {
 public:
-    BareWidget() { setAttribute(Qt::WA_OpaquePaintEvent); }
+    explicit BareWidget(double scale = 1.0)
+        : box_(std::max(1, static_cast<int>(std::lround(75 * scale))),
+               std::max(1, static_cast<int>(std::lround(50 * scale)))),
+          stride_(std::max(1, static_cast<int>(std::lround(6 * scale)))),
+          span_(std::max(1, static_cast<int>(std::lround(800 * scale))))
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
     // Moves the box one step: repaints where it was and where it is.
     void step()
     {
-        update(QRect(x_, 100, 81, 50));
-        x_ = (x_ + 6) % 800;
-        update(QRect(x_, 100, 81, 50));
+        update(dirty());
+        x_ = (x_ + stride_) % span_;
+        update(dirty());
     }
 
 protected:
@@ -297,10 +306,16 @@ protected:
     {
         QPainter p(this);
         p.fillRect(event->rect(), Qt::white);
-        p.fillRect(QRect(x_, 100, 75, 50), Qt::red);
+        p.fillRect(QRect(QPoint(x_, top()), box_), Qt::red);
     }
 
 private:
+    int top() const { return box_.height() * 2; }
+    QRect dirty() const { return QRect(x_, top(), box_.width() + stride_, box_.height()); }
+
+    QSize box_;
+    int stride_;
+    int span_;
     int x_ = 0;
 };
 

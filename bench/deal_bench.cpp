@@ -13,10 +13,13 @@
 // run in one window in the lesson's own order: Start, three-each, Re-deal,
 // five-each, Re-deal, ... once per speed text.
 //
-//   deal_bench [--speeds 1,10] [--deals three,five] [--problem a,r,b,s]
+//   deal_bench [--speeds 1,10] [--deals three,five] [--problem a,r,b,s] [--size WxH]
 //
 // --problem deals another problem (8,40,9,5 is the largest pile, 400
 // sweets); its figures' names end with its tag (bench::problemTag).
+// --size resizes the window first (the X server's screen must hold it); the
+// floor's box is then a sweet's size at the window's scale, and every figure
+// name ends in the size (desktop.x.cpu_over_floor.3840x2160).
 //
 // Without QT_QPA_PLATFORM it runs twice: offscreen, then on an X server
 // ($DISPLAY, or an Xvfb it starts).
@@ -228,6 +231,16 @@ struct Bench {
     }
 
     double serverSeconds() const { return server < 0 ? 0 : std::max(0.0, bench::processCpuSeconds(server)); }
+
+    // Resizes the window and waits until it has that size and has painted.
+    bool resizeTo(QSize size)
+    {
+        window->resize(size);
+        for (int i = 0; i < 200 && window->size() != size; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return window->size() == size;
+    }
 };
 
 // Processor seconds per wall second of this program and of the X server.
@@ -237,11 +250,11 @@ struct CpuShare {
     double both() const { return program + server; }
 };
 
-// The floor: a bare widget of the window's size moving its box every 10 ms
-// for three seconds (a precise Qt timer).
+// The floor: a bare widget of the window's size moving a box of a sweet's
+// size every 10 ms for three seconds (a precise Qt timer).
 CpuShare bareRepaintCpuPerWall(QSize size, const Bench& b)
 {
-    bench::BareWidget w;
+    bench::BareWidget w(b.window->viewport().scale());
     w.resize(size);
     w.show();
     if (!bench::waitUntilShownAndPainted(w)) return {};
@@ -306,6 +319,13 @@ struct Options {
     std::vector<std::string> speeds{"1", "10"};
     std::vector<std::string> deals{"three", "five"};
     scene::Problem problem = scene::kDesignedProblem;
+    QSize size;  // empty: the window as it opens
+    // What every figure name ends with: the problem's tag, then "" or ".3840x2160".
+    std::string suffix() const
+    {
+        return bench::problemTag(problem) +
+               (size.isEmpty() ? "" : bench::format(".%dx%d", size.width(), size.height()));
+    }
 };
 
 // The command line's options; nullopt (after a usage line) when it has
@@ -324,6 +344,10 @@ std::optional<Options> parseOptions(int argc, char** argv)
             const std::optional<scene::Problem> p = bench::problemArgument(argv[++i]);
             good = p.has_value();
             if (p) o.problem = *p;
+        } else if (a == "--size" && i + 1 < argc) {
+            int w = 0, h = 0;
+            good = std::sscanf(argv[++i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+            o.size = QSize(w, h);
         } else
             good = false;
     }
@@ -334,7 +358,9 @@ std::optional<Options> parseOptions(int argc, char** argv)
         }
     }
     if (!good) {
-        std::fprintf(stderr, "usage: %s [--speeds 1,10] [--deals three,five] [--problem a,r,b,s]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--speeds 1,10] [--deals three,five] [--problem a,r,b,s] [--size WxH]\n",
+                     argv[0]);
     }
     return good ? std::optional<Options>(o) : std::nullopt;
 }
@@ -434,7 +460,7 @@ void addSpeedFigures(bench::Table& t, const Run& run, const Options& o, bool onX
         const DealFigures& sum = total.sum;
         if (sum.frames == 0) continue;
         const std::string head = "all deals at \"" + speed + "\": ";
-        const std::string suffix = (speed == "1" ? "" : ".speed_" + speed) + bench::problemTag(o.problem);
+        const std::string suffix = (speed == "1" ? "" : ".speed_" + speed) + o.suffix();
         const auto name = [&prefix, &suffix](const char* figure) {
             std::string n = prefix;
             n += figure;
@@ -471,7 +497,7 @@ void addSpeedFigures(bench::Table& t, const Run& run, const Options& o, bool onX
 }
 
 // The floor's row: its mean over every run, and its range.
-void addFloor(bench::Table& t, const std::vector<CpuShare>& floors, bool onX)
+void addFloor(bench::Table& t, const std::vector<CpuShare>& floors, bool onX, const std::string& suffix)
 {
     CpuShare floor{0, 0};
     double lowest = floors.front().both(), highest = lowest;
@@ -485,10 +511,12 @@ void addFloor(bench::Table& t, const std::vector<CpuShare>& floors, bool onX)
         onX ? bench::format("%.4f + %.4f = %.4f (%zu runs, %.4f to %.4f)", floor.program, floor.server,
                             floor.both(), floors.size(), lowest, highest)
             : bench::format("%.4f (%zu runs, %.4f to %.4f)", floor.program, floors.size(), lowest, highest);
-    t.info(std::string("floor: a bare widget repainting a moving 80x50 box every 10 ms, CPU s per wall s") +
-               (onX ? ", program + X server" : ""),
-           floorText);
-    bench::printFigure(std::string(onX ? "desktop.x." : "desktop.offscreen.") + "floor_s_per_s",
+    t.info(
+        std::string("floor: a bare widget repainting a moving box of a sweet's size every 10 ms, CPU s per "
+                    "wall s") +
+            (onX ? ", program + X server" : ""),
+        floorText);
+    bench::printFigure(std::string(onX ? "desktop.x." : "desktop.offscreen.") + "floor_s_per_s" + suffix,
                        floor.both());
 }
 
@@ -520,6 +548,11 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, argv);
     Bench b;
     b.lesson.setProblem(options->problem);
+    if (!options->size.isEmpty() && !b.resizeTo(options->size)) {
+        std::fprintf(stderr, "the window could not take the size %dx%d\n", options->size.width(),
+                     options->size.height());
+        return 1;
+    }
 
     const bench::LoadAverage loadBefore = bench::loadAverage();
     const Run run = runDeals(b, *options);
@@ -534,14 +567,28 @@ int main(int argc, char** argv)
                    " at the start, " + loadAfter.text() + " at the end)");
     addDealRows(t, run.results, onX);
     addSpeedFigures(t, run, *options, onX);
-    addFloor(t, run.floors, onX);
+    addFloor(t, run.floors, onX, options->suffix());
     t.info("for scale: lateness of a bare timerfd wake-up on this machine (kernel alone)",
            bench::format("mean %.3f ms, worst %.3f ms", kernelLate.mean, kernelLate.worst));
     const std::string prefix = onX ? "desktop.x." : "desktop.offscreen.";
-    bench::printFigure(prefix + "kernel_late_ms.mean", kernelLate.mean);
-    bench::printFigure(prefix + "kernel_late_ms.worst", kernelLate.worst);
-    bench::printFigure(prefix + "load_1min.start", loadBefore.one);
-    bench::printFigure(prefix + "load_1min.end", loadAfter.one);
+    const std::string suffix = options->suffix();
+    bench::printFigure(prefix + "kernel_late_ms.mean" + suffix, kernelLate.mean);
+    bench::printFigure(prefix + "kernel_late_ms.worst" + suffix, kernelLate.worst);
+    bench::printFigure(prefix + "load_1min.start" + suffix, loadBefore.one);
+    bench::printFigure(prefix + "load_1min.end" + suffix, loadAfter.one);
+    // What the program holds at this size, and the rasters that grow with it:
+    // the window's backing store and, over the picture area's interior, the
+    // layer of what does not move and the ink's raster (4 bytes a pixel each).
+    const QSize window = b.window->size() * b.window->devicePixelRatioF();
+    const QSize interior = b.window->pictureArea().interiorRect().size() * b.window->devicePixelRatioF();
+    const double rasters =
+        (static_cast<double>(window.width()) * window.height() + 2.0 * interior.width() * interior.height()) *
+        4 / (1 << 20);
+    t.info("resident memory after the deals", bench::format("%.1f MiB", bench::mib(bench::residentKiB())));
+    t.info("of which rasters of the window's size: backing store, layer, ink",
+           bench::format("%.1f MiB", rasters));
+    bench::printFigure(prefix + "rss_mib" + suffix, bench::mib(bench::residentKiB()));
+    bench::printFigure(prefix + "raster_mib" + suffix, rasters);
     addNotes(t);
     t.print();
     bench::printFigureBlock();

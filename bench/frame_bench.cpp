@@ -53,9 +53,9 @@ struct Goal {
     const char* text;
 };
 constexpr Goal kGoals[] = {
-    {"frame/1024x687", 1000, "well under 1 ms"},          {"frame/3840x2160", 2000, "< 2 ms"},
-    {"full_repaint/1024x687", 1500, "<= 1.5 ms"},         {"full_repaint/3840x2160", 5000, "<= 5 ms"},
-    {"full_repaint_gliding/1024x687", 1500, "<= 1.5 ms"}, {"full_repaint_gliding/3840x2160", 5000, "<= 5 ms"},
+    {"frame/1024x687", 1000, "well under 1 ms"},     {"frame/3840x2160", 2000, "< 2 ms"},
+    {"repaint/1024x687", 1500, "<= 1.5 ms"},         {"repaint/3840x2160", 5000, "<= 5 ms"},
+    {"repaint_gliding/1024x687", 1500, "<= 1.5 ms"}, {"repaint_gliding/3840x2160", 5000, "<= 5 ms"},
 };
 
 // Writes the offscreen platform's configuration: one 3840 x 2160 screen at
@@ -260,8 +260,8 @@ void registerBenchmarks()
     const std::pair<const char*, Function> kinds[] = {
         {"frame/", frame},
         {"bare_frame/", bareFrame},
-        {"full_repaint/", fullRepaint},
-        {"full_repaint_gliding/", fullRepaintGliding},
+        {"repaint/", fullRepaint},
+        {"repaint_gliding/", fullRepaintGliding},
     };
     for (const auto& [prefix, function] : kinds) {
         for (const Size& s : kSizes) {
@@ -332,10 +332,10 @@ void addNotes(bench::Table& t)
         "bare_frame: the floor, a bare widget of the window's size whose 80x50 box moves 6 px, then the "
         "same one pass (two fills a frame: what the toolkit's repaint and flush cost here)");
     t.note(
-        "full_repaint: QWidget::repaint() of the whole picture area, painted and flushed at once, after a "
+        "repaint: QWidget::repaint() of the whole picture area, painted and flushed at once, after a "
         "rest (the layer of what does not move holds every object)");
     t.note(
-        "full_repaint_gliding: the same while sweet 0 moves by 1 twip between repaints (its array is "
+        "repaint_gliding: the same while sweet 0 moves by 1 twip between repaints (its array is "
         "painted over the layer)");
     t.note(
         "Google Benchmark's \"built as DEBUG\" warning is about Debian's build of that library; the code "

@@ -34,8 +34,10 @@ bool meet(const PixelRect& a, const PixelRect& b)
 namespace {
 
 constexpr std::size_t kLiteralMost = 128;  // pixels after a literal's byte
-constexpr std::size_t kRepeatLeast = 2;
-constexpr std::size_t kRepeatMost = 129;
+// Shorter runs of equal pixels stay in a literal: fewer, longer pieces
+// unpack faster, for a few bytes more.
+constexpr std::size_t kRepeatLeast = 4;
+constexpr std::size_t kRepeatMost = 131;
 
 void putPixel(std::vector<std::uint8_t>& out, std::uint32_t p)
 {
@@ -69,7 +71,7 @@ std::vector<std::uint8_t> packPixels(const std::uint32_t* pixels, std::size_t co
         while (i + run < count && run < kRepeatMost && pixels[i + run] == pixels[i]) ++run;
         if (run >= kRepeatLeast) {
             flushLiterals(i);
-            out.push_back(static_cast<std::uint8_t>(run + 126));
+            out.push_back(static_cast<std::uint8_t>(run - kRepeatLeast + kLiteralMost));
             putPixel(out, pixels[i]);
             i += run;
             literalStart = i;
@@ -82,24 +84,38 @@ std::vector<std::uint8_t> packPixels(const std::uint32_t* pixels, std::size_t co
     return out;
 }
 
-void unpackPixels(const std::vector<std::uint8_t>& packed, std::uint32_t* out, std::size_t count)
+void unpackPixels(const std::vector<std::uint8_t>& packed, std::uint32_t* out, int width, int height,
+                  std::size_t stride)
 {
-    std::size_t at = 0;
-    std::size_t done = 0;
-    while (at < packed.size() && done < count) {
+    if (width <= 0 || height <= 0) return;
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    // The runs as they come, split where a row ends.
+    std::size_t at = 0, x = 0, rows = 0;
+    std::uint32_t* line = out;
+    while (at < packed.size() && rows < h) {
         const std::uint8_t head = packed[at++];
-        if (head < kLiteralMost) {
-            const std::size_t n = std::min<std::size_t>(head + 1u, count - done);
-            std::memcpy(out + done, packed.data() + at, n * 4);
-            at += (head + 1u) * 4;
-            done += n;
-        } else {
-            std::uint32_t p;
-            std::memcpy(&p, packed.data() + at, 4);
-            at += 4;
-            const std::size_t n = std::min<std::size_t>(head - 126u, count - done);
-            std::fill_n(out + done, n, p);
-            done += n;
+        const bool literal = head < kLiteralMost;
+        std::size_t n = literal ? head + 1u : head - kLiteralMost + kRepeatLeast;
+        std::uint32_t repeated = 0;
+        if (!literal) std::memcpy(&repeated, packed.data() + at, 4);
+        const std::uint8_t* from = packed.data() + at;
+        at += literal ? n * 4 : 4;
+        while (n > 0 && rows < h) {
+            const std::size_t m = std::min(n, w - x);
+            if (literal) {
+                std::memcpy(line + x, from, m * 4);
+                from += m * 4;
+            } else {
+                std::fill_n(line + x, m, repeated);
+            }
+            n -= m;
+            x += m;
+            if (x == w) {
+                x = 0;
+                ++rows;
+                line += stride;
+            }
         }
     }
 }
@@ -139,14 +155,16 @@ struct InkTile {
         settled = true;
         bytes->settled += size();
     }
-    // Its pixels into `out` (pixels() of them).
-    void pixelsInto(std::uint32_t* out, std::size_t pixels) const
+    // Its `width` x `height` pixels into `out`, rows `stride` pixels apart.
+    void pixelsInto(std::uint32_t* out, int width, int height, std::size_t stride) const
     {
-        if (settled && packedOk) {
-            unpackPixels(packed, out, pixels);
-        } else {
-            std::memcpy(out, raw.data(), std::min(pixels, raw.size()) * 4);
+        const auto w = static_cast<std::size_t>(width);
+        if (!(settled && packedOk)) {
+            for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
+                std::memcpy(out + y * stride, raw.data() + y * w, w * 4);
+            return;
         }
+        unpackPixels(packed, out, width, height, stride);
     }
 
     std::vector<std::uint32_t> raw;
@@ -418,27 +436,39 @@ void InkHistory::restore(std::size_t level, const UndoArea& area)
         }
     }
     if (runs.empty()) return;
+    std::vector<std::uint32_t> tilePixels;
     for (std::size_t k = 0; k < runs.size(); ++k) {
         const PixelRect& run = runs[k];
         const auto runWidth = static_cast<std::size_t>(run.width);
         bool any = false;
         if (base != nullptr) {
-            buffer_.assign(runWidth * static_cast<std::size_t>(run.height), 0);
-            std::vector<std::uint32_t> tilePixels(static_cast<std::size_t>(kInkTile) * kInkTile);
+            buffer_.resize(runWidth * static_cast<std::size_t>(run.height));
             const auto tilesInRun =
                 static_cast<std::size_t>((run.right() - 1) / kInkTile - run.left / kInkTile + 1);
             for (std::size_t i = runFirst[k]; i < runFirst[k] + tilesInRun; ++i) {
                 const InkTile* source = base->tiles[i].get();
-                if (source == nullptr) continue;
-                any = true;
                 const PixelRect tile = tileRect(i);
                 const PixelRect part = intersect(tile, run);
-                source->pixelsInto(tilePixels.data(), static_cast<std::size_t>(tile.width) *
-                                                          static_cast<std::size_t>(tile.height));
+                std::uint32_t* to = buffer_.data() + static_cast<std::size_t>(part.top - run.top) * runWidth +
+                                    static_cast<std::size_t>(part.left - run.left);
+                if (source == nullptr) {
+                    for (int y = 0; y < part.height; ++y)
+                        std::fill_n(to + static_cast<std::size_t>(y) * runWidth, part.width, 0u);
+                    continue;
+                }
+                any = true;
+                if (part == tile) {
+                    source->pixelsInto(to, tile.width, tile.height, runWidth);
+                    continue;
+                }
+                // Part of a tile (the box of a compact action cuts it).
+                tilePixels.resize(static_cast<std::size_t>(tile.width) *
+                                  static_cast<std::size_t>(tile.height));
+                source->pixelsInto(tilePixels.data(), tile.width, tile.height,
+                                   static_cast<std::size_t>(tile.width));
                 for (int y = part.top; y < part.bottom(); ++y) {
                     std::memcpy(
-                        buffer_.data() + static_cast<std::size_t>(y - run.top) * runWidth +
-                            static_cast<std::size_t>(part.left - run.left),
+                        to + static_cast<std::size_t>(y - part.top) * runWidth,
                         tilePixels.data() +
                             static_cast<std::size_t>(y - tile.top) * static_cast<std::size_t>(tile.width) +
                             static_cast<std::size_t>(part.left - tile.left),

@@ -51,11 +51,13 @@ bool meet(const PixelRect& a, const PixelRect& b);
 
 // Packs 32-bit pixels losslessly as runs: a byte n < 128 followed by n + 1
 // pixels as they are, or a byte n >= 128 followed by one pixel repeated
-// n - 126 times (2..129). Ink is mostly blank paper and solid lines, which
+// n - 124 times (4..131). Ink is mostly blank paper and solid lines, which
 // pack to a small part of their size; packing and unpacking run at memory speed.
 std::vector<std::uint8_t> packPixels(const std::uint32_t* pixels, std::size_t count);
-// Unpacks `count` pixels that packPixels packed into `out`.
-void unpackPixels(const std::vector<std::uint8_t>& packed, std::uint32_t* out, std::size_t count);
+// Unpacks what packPixels packed from `width` x `height` pixels (row by row)
+// into `out`, its rows `stride` pixels apart.
+void unpackPixels(const std::vector<std::uint8_t>& packed, std::uint32_t* out, int width, int height,
+                  std::size_t stride);
 
 // A front end's raster of the ink: 4 bytes a device pixel, all zero where
 // there is no ink, drawn exactly alike by a new segment and by a replay.

@@ -45,6 +45,9 @@ run startup env QT_QPA_PLATFORM=offscreen "$bin/startup_bench"
 run deal xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$bin/deal_bench"
 # Offscreen, then on an Xvfb of 3840 x 2160 that it starts itself.
 run frame env -u DISPLAY "$bin/frame_bench"
+# The window at 3840 x 2160 on an X server of that size: CPU against a bare
+# widget moving a sweet-sized box, resident memory.
+run deal_4k xvfb-run -a -s "-screen 0 3840x2160x24 -nolisten tcp" "$bin/deal_bench" --speeds 1 --size 3840x2160
 run pen "$bin/pen_bench"
 run soak "$bin/soak_bench" --lessons "${LESSONS:-100}"
 # The largest pile a teacher's problem makes: 400 sweets.
@@ -54,7 +57,7 @@ run web env JOBS="$jobs" SPEEDS=1,10 scripts/web.sh --bench
 
 # Every closing block's lines: those after a `figures:` line up to the next
 # empty one.
-for name in startup deal frame pen soak deal_t400 soak_t400 web; do
+for name in startup deal frame deal_4k pen soak deal_t400 soak_t400 web; do
   awk '/^figures:$/ { on = 1; next } /^$/ { on = 0 } on' "$out/$name.txt"
 done >"$out/figures.txt"
 
@@ -66,6 +69,8 @@ echo "required figures:"
 for name in web.gpu_s_per_s.3840x2160 web.renderer_s_per_s.3840x2160 web.ratio.3840x2160 \
   web.renderer_s_per_s.1024x687 desktop.x.cpu_over_floor desktop.rss_mib.10000_strokes \
   desktop.undo_ms.10000_strokes web.ink.undo_ms.1920x1080 web.throttle6.ink.undo_ms.1920x1080 \
+  web.throttle6.wall_over_floor.1920x1080 web.throttle6.title_ms web.throttle6.start_ms \
+  desktop.x.repaint_ms.3840x2160 desktop.x.cpu_over_floor.3840x2160 \
   desktop.ink_snapshot_mib.3840x2160; do
   grep -m1 "^$name = " "$out/figures.txt" || { echo "$name: MISSING"; status=1; }
 done

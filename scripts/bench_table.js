@@ -35,8 +35,15 @@ const MB_PER_MIB = 1.048576;
 // ('' for none), the goal, whether the goal is met (true, false or null for
 // a goal no number can judge), and the program.
 function row(figure, value, floor, goal, met, program) {
-  const judged = met === null || met === undefined ? '' : met ? 'yes' : 'no';
+  const judged = met === null || met === undefined ? '' : met === BELOW_FLOOR ?
+    'no: the goal is below this machine\'s floor' : met ? 'yes' : 'no';
   return `| ${figure} | ${value} | ${floor} | ${goal} | ${judged} | \`${program}\` |`;
+}
+// A goal that the floor measured beside it does not meet either.
+const BELOW_FLOOR = 'below floor';
+// met for `value` at most `limit`, unless the floor itself is above it.
+function atMostAbove(value, limit, floor) {
+  return Number.isFinite(floor) && floor > limit && !(value <= limit) ? BELOW_FLOOR : atMost(value, limit);
 }
 // met for `value` at most `limit`; null when the run lacks it.
 function atMost(value, limit) { return Number.isFinite(value) ? value <= limit : null; }
@@ -70,7 +77,7 @@ function browserRows() {
       `the page's wait in a bare page: ${n(f('web.wait.page.worst_late_ms'), 1)} ms (\`wait_bench.js\`); ` +
       `the first frame after a click in a bare page: ${n(f(`web.floor.after_click.worst_late_ms.${size}`), 1)} ms`,
       '≤ 5 ms',
-      atMost(late, 5), 'deal_bench.js'));
+      atMostAbove(late, 5, f(`web.floor.after_click.worst_late_ms.${size}`)), 'deal_bench.js'));
   }
   const renderer = f(`web.renderer_s_per_s.${SMALL}`);
   rows.push(row('deal at "1", 1024 × 687: renderer CPU s per wall s', n(renderer, 3),
@@ -87,9 +94,55 @@ function browserRows() {
   rows.push(row('deal at "1" / "10", 1024 × 687: the page\'s busy seconds per wall second',
     `${n(busy, 3)} / ${n(busy10, 3)}`, '', '≤ 0.15 / ≤ 0.05',
     allOf(atMost(busy, 0.15), atMost(busy10, 0.05)), 'deal_bench.js'));
+  for (const [size, label] of [[SMALL, '1024 × 687']].concat(WEB_LARGE)) {
+    const over = f(`web.renderer_over_floor.${size}`);
+    const way = f(`web.renderer_floor_is_layer.${size}`) === 1 ? 'moved as a layer' : 'drawn in a canvas';
+    rows.push(row(`deal at "1", ${label}: renderer CPU over the bare page's that moves a sweet's box the same way`,
+      `${n(over, 2)} ×`, `box ${way}`, '≤ 1.2 ×', atMost(over, 1.2), 'deal_bench.js'));
+  }
   const input = f('web.input_ms.worst');
   rows.push(row('input queued to its handler during a deal at "50" (500 ms frames), worst', `${n(input, 1)} ms`,
     '', 'at once, not at the next frame', atMost(input, 500), 'deal_bench.js'));
+  return rows;
+}
+
+// The browser with its processor slowed by the DevTools protocol
+// (throttle_bench.js), against a bare page at the same rate.
+const THROTTLE_SIZES = [['1366x768', '1366 × 768'], ['1920x1080', '1920 × 1080']];
+const OVER_FLOOR_GOAL = { 4: 1.05, 6: 1.10 };
+function throttledRows() {
+  const rows = [];
+  const start = (rate, kind, source) => f(`web.throttle${rate}.${kind}_ms${source}`);
+  for (const [rate, titleGoal, startGoal] of [[1, 150, null], [6, 1000, 1200]]) {
+    const bare = `a bare page's first paint: ${n(f(`web.throttle${rate}.floor.first_paint_ms`), 0)} ms`;
+    for (const [source, label] of [['', 'the one file'], ['.served', 'the served folder']]) {
+      const title = start(rate, 'title', source);
+      const ready = start(rate, 'start', source);
+      rows.push(row(`${rate}× CPU, ${label}, 1920 × 1080: navigation to the title shown / to スタート answering at once`,
+        `${n(title, 0)} / ${n(ready, 0)} ms`, bare, startGoal ? `≤ ${titleGoal} / ≤ ${startGoal} ms` : `≤ ${titleGoal} ms`,
+        startGoal ? allOf(atMost(title, titleGoal), atMost(ready, startGoal)) : atMost(title, titleGoal),
+        'throttle_bench.js'));
+    }
+  }
+  for (const rate of [4, 6]) {
+    for (const [size, label] of THROTTLE_SIZES) {
+      // The default speed at the larger size only (a minute a rate).
+      for (const [speed, frameMs] of size === '1920x1080' ? [['', 10], ['.speed_10', 100]] : [['', 10]]) {
+        const key = `web.throttle${rate}`;
+        const ratio = f(`${key}.ratio.${size}${speed}`);
+        const floor = f(`${key}.floor.ratio.${size}${speed}`);
+        const over = f(`${key}.wall_over_floor.${size}${speed}`);
+        const late = f(`${key}.worst_late_ms.${size}${speed}`);
+        const floorLate = f(`${key}.floor.worst_late_ms.${size}${speed}`);
+        const deal = speed ? 'three-each at "10" (the default)' : 'both deals at "1"';
+        rows.push(row(`${rate}× CPU, ${label}, ${deal}: wall time / sum of frame delays; worst frame end after its deadline`,
+          `${n(ratio, 3)} (${n(over, 2)} × the floor's); ${n(late, 1)} ms`,
+          `a bare page moving a sweet's box in a canvas with the page's wait: ${n(floor, 3)}; ${n(floorLate, 1)} ms`,
+          `≤ ${OVER_FLOOR_GOAL[rate]} × the floor's; ≤ the floor's + ${frameMs} ms`,
+          allOf(atMost(over, OVER_FLOOR_GOAL[rate]), atMost(late, floorLate + frameMs)), 'throttle_bench.js'));
+      }
+    }
+  }
   return rows;
 }
 
@@ -112,13 +165,24 @@ function dealRows() {
     bothAtMost('mean_late_ms', 0.1), 'deal_bench'));
   rows.push(row('frame end after its deadline at "1", worst, offscreen / Xvfb', both('worst_late_ms', 2, ' ms'),
     `a bare timerfd wake-up: ${both('kernel_late_ms.worst', 2, ' ms')}`, '≤ 1 ms, idle machine',
-    bothAtMost('worst_late_ms', 1), 'deal_bench'));
+    atMostAbove(Math.max(f('desktop.offscreen.worst_late_ms'), f('desktop.x.worst_late_ms')), 1,
+      Math.max(f('desktop.offscreen.kernel_late_ms.worst'), f('desktop.x.kernel_late_ms.worst'))), 'deal_bench'));
   const over = f('desktop.x.cpu_over_floor');
   rows.push(row('CPU s per wall s, deal at "1", Xvfb, program + X server',
     `${n(f('desktop.x.program_s_per_s'), 4)} + ${n(f('desktop.x.server_s_per_s'), 4)} = ` +
     `${n(f('desktop.x.cpu_s_per_s'), 4)}: ${n(over, 2)} × the floor`,
     `a bare widget moving a box every 10 ms: ${n(f('desktop.x.floor_s_per_s'), 4)}`,
     '≤ 1.2 × the floor', atMost(over, 1.2), 'deal_bench'));
+  const over4k = f('desktop.x.cpu_over_floor.3840x2160');
+  rows.push(row('CPU s per wall s, deal at "1", Xvfb, program + X server, window 3840 × 2160',
+    `${n(f('desktop.x.program_s_per_s.3840x2160'), 4)} + ${n(f('desktop.x.server_s_per_s.3840x2160'), 4)} = ` +
+    `${n(f('desktop.x.cpu_s_per_s.3840x2160'), 4)}: ${n(over4k, 2)} × the floor`,
+    `a bare widget moving a box of a sweet's size at that scale every 10 ms: ${n(f('desktop.x.floor_s_per_s.3840x2160'), 4)}`,
+    '≤ 1.2 × the floor', atMost(over4k, 1.2), 'deal_bench'));
+  const rss4k = f('desktop.x.rss_mib.3840x2160');
+  rows.push(row('resident memory after the deals, window 3840 × 2160, Xvfb', `${n(rss4k, 1)} MiB`,
+    `of it rasters of the window's size (backing store, the layer of what does not move, the ink): ` +
+    `${n(f('desktop.x.raster_mib.3840x2160'), 1)} MiB`, 'reported', null, 'deal_bench'));
   rows.push(row('event passes per frame, deal at "1", offscreen / Xvfb', both('passes_per_frame', 2), '',
     'one where the deal needs no more', null, 'deal_bench'));
   rows.push(row('CPU s per wall s, deal at "1", offscreen', n(f('desktop.offscreen.cpu_s_per_s'), 4),
@@ -160,10 +224,10 @@ function frameRows() {
   const rows = [];
   const frames = [['frame', '1024x687', 'one animation frame (move a sweet, repaint what changed), 1024 × 687', 1, '< 1 ms'],
     ['frame', '3840x2160', 'one animation frame, 3840 × 2160', 2, '< 2 ms'],
-    ['full_repaint', '1024x687', 'full repaint of the picture area, 1024 × 687', 1.5, '≤ 1.5 ms'],
-    ['full_repaint', '3840x2160', 'full repaint, 3840 × 2160', 5, '≤ 5 ms'],
-    ['full_repaint_gliding', '1024x687', 'full repaint while a sweet glides, 1024 × 687', 1.5, '≤ 1.5 ms'],
-    ['full_repaint_gliding', '3840x2160', 'full repaint while a sweet glides, 3840 × 2160', 5, '≤ 5 ms']];
+    ['repaint', '1024x687', 'full repaint of the picture area, 1024 × 687', 1.5, '≤ 1.5 ms'],
+    ['repaint', '3840x2160', 'full repaint, 3840 × 2160', 5, '≤ 5 ms'],
+    ['repaint_gliding', '1024x687', 'full repaint while a sweet glides, 1024 × 687', 1.5, '≤ 1.5 ms'],
+    ['repaint_gliding', '3840x2160', 'full repaint while a sweet glides, 3840 × 2160', 5, '≤ 5 ms']];
   for (const [kind, size, label, limit, goal] of frames) {
     const floor = kind === 'frame' ? `a bare widget's frame: ${both(`bare_frame_ms.${size}`, 3, ' ms')}` : '';
     rows.push(row(`${label}, offscreen / Xvfb`, both(`${kind}_ms.${size}`, 3, ' ms'), floor, goal,
@@ -198,6 +262,9 @@ function inkRows() {
   rows.push(row('resident memory with 10 000 strokes, window 1024 × 687',
     `${n(rss, 1)} MiB (${n(rss * MB_PER_MIB, 1)} MB)`, `without ink: ${n(f('desktop.rss_mib.no_ink'), 1)} MiB`,
     '≤ 60 MB', atMost(rss * MB_PER_MIB, 60), 'pen_bench'));
+  const snapshots4k = f('desktop.ink_snapshot_mib.3840x2160');
+  rows.push(row('memory of the ink snapshots, window 3840 × 2160', `${n(snapshots4k, 1)} MiB`, '', 'within the budget',
+    null, 'pen_bench'));
   const snapshots = f('desktop.snapshot_mib.10000_strokes');
   rows.push(row('memory of the ink snapshots at 10 000 strokes', `${n(snapshots, 1)} MiB`, '', '≤ 6 MiB',
     atMost(snapshots, 6), 'pen_bench'));
@@ -257,6 +324,11 @@ function table() {
       'seconds):',
     '',
     head, ...browserRows(), ...webInkRows(),
+    '',
+    '**Browser on a slow processor** (headless Chromium with its CPU throttled 4× and 6× through the DevTools ' +
+      'protocol, as a cheap classroom laptop; each row beside a bare page at the same rate in the same run):',
+    '',
+    head, ...throttledRows(),
     '',
     '**Desktop:**',
     '',

@@ -16,7 +16,8 @@
 #                             at device pixel ratio 2 in Chromium,
 #                             the ink's undo and redo in each engine,
 #                             and compare screenshots with the desktop's (build-test)
-#   scripts/web.sh --bench    build it, then print its figures in headless Chromium
+#   scripts/web.sh --bench    build it, then print its figures in headless Chromium,
+#                             also with its processor throttled 4x and 6x
 # ICHIJI_WEB_BUILD names another folder than build-web for a plain build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,7 +54,8 @@ case "$mode" in
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
     node bench/web/wait_bench.js
     node bench/web/deal_bench.js "$page" "${SPEEDS:-1,10}"
-    node bench/web/ink_bench.js "$page" ;;
+    node bench/web/ink_bench.js "$page"
+    node bench/web/throttle_bench.js "$page" build-web/ichiji-web ;;
   --test)
     # The browser benchmarks' smoke runs in ctest need the tests' packages.
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)

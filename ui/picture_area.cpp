@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTabletEvent>
+#include <QTouchEvent>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,6 +27,19 @@ std::int64_t steadyMs()
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// Pointer ids for the contact rules: the mouse, the pen, and fingers from
+// kFingerIds on (the toolkit numbers touch points from 0).
+constexpr int kMouseId = 1;
+constexpr int kPenId = 2;
+constexpr int kFingerIds = 1000;
+
+// Mouse events that the toolkit makes of touch or tablet input are not the
+// mouse's: those contacts come as their own events.
+bool fromMouse(const QMouseEvent& event)
+{
+    return event.device() == nullptr || event.device()->type() == QInputDevice::DeviceType::Mouse;
 }
 
 }  // namespace
@@ -66,6 +81,8 @@ PictureArea::PictureArea(scene::Scene& scene, pen::InkSheet& sheet, const scene:
     : QWidget(parent), scene_(scene), sheet_(sheet), vars_(vars), artwork_(artwork), ink_(sheet)
 {
     setMouseTracking(true);
+    setTabletTracking(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     ink_.onDirty = [this](const QRect& r) { repaintArea(r.translated(border_, border_)); };
@@ -229,11 +246,99 @@ void PictureArea::resizeEvent(QResizeEvent* event)
 
 bool PictureArea::event(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        event->accept();
-        return true;
+    switch (event->type()) {
+        case QEvent::ToolTip:
+            event->accept();
+            return true;
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            return touch(static_cast<QTouchEvent&>(*event));
+        default:
+            return QWidget::event(event);
     }
-    return QWidget::event(event);
+}
+
+void PictureArea::report(pen::Contact contact, QPointF position, Qt::KeyboardModifiers modifiers)
+{
+    // A press on the picture, by any pointer, takes Tab's frame away.
+    if (contact.phase == pen::ContactPhase::Down && contact.surface && tabFramed_) {
+        tabFramed_ = false;
+        updateFocusFrame();
+    }
+    constexpr double k = pen::kTwipsPerPixel;
+    contact.x = position.x() * k;
+    contact.y = position.y() * k;
+    contact.timeMs = steadyMs();
+    for (const pen::PointerAction& a : contacts_.feed(contact)) {
+        const scene::MouseEvent e = mouseEventAt(QPointF(a.x / k, a.y / k), a.button, modifiers);
+        using Type = pen::PointerAction::Type;
+        const auto& handler = a.type == Type::Down   ? scene_.gamen.onMouseDown
+                              : a.type == Type::Move ? scene_.gamen.onMouseMove
+                                                     : scene_.gamen.onMouseUp;
+        if (handler) handler(e);
+    }
+}
+
+bool PictureArea::touch(QTouchEvent& event)
+{
+    // A touch that lands on a palette entry is the entry's: the toolkit
+    // makes a mouse press of it there.
+    if (event.type() == QEvent::TouchBegin && !event.points().isEmpty() &&
+        childAt(event.points().front().position().toPoint()) != nullptr) {
+        event.ignore();
+        return false;
+    }
+    event.accept();
+    const bool cancelled = event.type() == QEvent::TouchCancel;
+    for (const QEventPoint& point : event.points()) {
+        pen::ContactPhase phase = pen::ContactPhase::Move;
+        if (cancelled) {
+            phase = pen::ContactPhase::Cancel;
+        } else if (point.state() == QEventPoint::Pressed) {
+            phase = pen::ContactPhase::Down;
+        } else if (point.state() == QEventPoint::Released) {
+            phase = pen::ContactPhase::Up;
+        } else if (point.state() != QEventPoint::Updated) {
+            continue;
+        }
+        const QSizeF size = point.ellipseDiameters() * pen::kTwipsPerPixel;
+        report({.id = kFingerIds + point.id(),
+                .kind = pen::ContactKind::Finger,
+                .phase = phase,
+                .width = size.width(),
+                .height = size.height()},
+               point.position(), event.modifiers());
+    }
+    return true;
+}
+
+void PictureArea::tabletEvent(QTabletEvent* event) noexcept
+{
+    // The palette's entries take a pen's press as a click; the pen still
+    // counts as in use.
+    const bool surface = childAt(event->position().toPoint()) == nullptr;
+    pen::ContactPhase phase = pen::ContactPhase::Hover;
+    if (event->type() == QEvent::TabletPress) phase = pen::ContactPhase::Down;
+    if (event->type() == QEvent::TabletRelease) phase = pen::ContactPhase::Up;
+    if (event->type() == QEvent::TabletMove && event->buttons() != Qt::NoButton)
+        phase = pen::ContactPhase::Move;
+    const std::int16_t button = phase == pen::ContactPhase::Down || phase == pen::ContactPhase::Up
+                                    ? scene::mouse::kLeft
+                                    : static_cast<std::int16_t>(0);
+    report({.id = kPenId,
+            .kind = pen::ContactKind::Pen,
+            .phase = phase,
+            .surface = surface,
+            .button = button,
+            .buttons = buttonsHeld(event->buttons())},
+           event->position(), event->modifiers());
+    if (surface) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void PictureArea::paintBorder(QPainter& p) const
@@ -326,31 +431,32 @@ void PictureArea::focusOutEvent(QFocusEvent* event)
     updateFocusFrame();
 }
 
+void PictureArea::reportMouse(const QMouseEvent& event, pen::ContactPhase phase)
+{
+    const std::int16_t button =
+        phase == pen::ContactPhase::Move ? std::int16_t{0} : buttonCode(event.button());
+    if ((phase != pen::ContactPhase::Move && button == 0) || !fromMouse(event)) return;
+    report({.id = kMouseId,
+            .kind = pen::ContactKind::Mouse,
+            .phase = phase,
+            .button = button,
+            .buttons = buttonsHeld(event.buttons())},
+           event.position(), event.modifiers());
+}
+
 void PictureArea::mousePressEvent(QMouseEvent* event) noexcept
 {
-    if (tabFramed_) {
-        tabFramed_ = false;
-        updateFocusFrame();
-    }
-    const std::int16_t button = buttonCode(event->button());
-    if (button == 0) return;
-    const scene::MouseEvent e = mouseEventAt(event->position(), button, event->modifiers());
-    if (scene_.gamen.onMouseDown) scene_.gamen.onMouseDown(e);
+    reportMouse(*event, pen::ContactPhase::Down);
 }
 
 void PictureArea::mouseMoveEvent(QMouseEvent* event) noexcept
 {
-    const scene::MouseEvent e =
-        mouseEventAt(event->position(), buttonsHeld(event->buttons()), event->modifiers());
-    if (scene_.gamen.onMouseMove) scene_.gamen.onMouseMove(e);
+    reportMouse(*event, pen::ContactPhase::Move);
 }
 
 void PictureArea::mouseReleaseEvent(QMouseEvent* event) noexcept
 {
-    const std::int16_t button = buttonCode(event->button());
-    if (button == 0) return;
-    const scene::MouseEvent e = mouseEventAt(event->position(), button, event->modifiers());
-    if (scene_.gamen.onMouseUp) scene_.gamen.onMouseUp(e);
+    reportMouse(*event, pen::ContactPhase::Up);
 }
 
 }  // namespace ui

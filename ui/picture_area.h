@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The picture area `gamen`: one widget that paints its border, its white
 // interior, the scene objects bottom to top and the teacher's ink, with the
-// pen palette's radio buttons above as child widgets. Pointer input on it is
-// turned into the picture area's MouseDown, MouseMove and MouseUp in twips of
-// its interior.
+// pen palette's radio buttons above as child widgets. Mouse, touch and
+// tablet input on it goes through the contact rules (one pointer writes, no
+// palm, the pen's grace, the two-finger tap's wipe) and comes out as the
+// picture area's MouseDown, MouseMove and MouseUp in twips of its interior.
 #pragma once
 
 #include <QTimer>
+#include <QTouchEvent>
 #include <QWidget>
 #include <vector>
 
+#include "pen/contacts.h"
 #include "pen/ink_sheet.h"
 #include "scene/events.h"
 #include "scene/form_variables.h"
@@ -75,6 +78,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) noexcept override;
     void mouseMoveEvent(QMouseEvent* event) noexcept override;
     void mouseReleaseEvent(QMouseEvent* event) noexcept override;
+    void tabletEvent(QTabletEvent* event) noexcept override;
     // Tab's focus shows as a dotted frame just inside the border.
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -99,6 +103,13 @@ private:
     QColor background() const;
     // Takes the moving objects back into the layer once they have rested.
     void settleLayer();
+    // One report to the contact rules at widget position `position`; what
+    // they pass on goes to the picture area's handlers.
+    void report(pen::Contact contact, QPointF position, Qt::KeyboardModifiers modifiers);
+    // Whether the touch was the picture area's.
+    bool touch(QTouchEvent& event);
+    // The mouse's own press, move or release (not one made of a touch).
+    void reportMouse(const QMouseEvent& event, pen::ContactPhase phase);
 
     scene::Scene& scene_;
     pen::InkSheet& sheet_;
@@ -119,6 +130,7 @@ private:
     int lastPainted_ = 0;
     // The latest rectangle handed to update() since the last paint.
     QRect pending_;
+    pen::ContactRules contacts_;
 };
 
 // Mouse button and modifier codes of the picture area's events.

@@ -52,6 +52,16 @@ constexpr bool meet(const IntRect& a, const IntRect& b)
            b.top < a.top + a.height;
 }
 
+// The smallest box that holds both `a` and `b`.
+constexpr IntRect unite(const IntRect& a, const IntRect& b)
+{
+    const int left = a.left < b.left ? a.left : b.left;
+    const int top = a.top < b.top ? a.top : b.top;
+    const int right = a.left + a.width > b.left + b.width ? a.left + a.width : b.left + b.width;
+    const int bottom = a.top + a.height > b.top + b.height ? a.top + a.height : b.top + b.height;
+    return {left, top, right - left, bottom - top};
+}
+
 class Viewport {
 public:
     constexpr Viewport() = default;

@@ -40,7 +40,11 @@ var PageControls = (function () {
     build: function (id, parent) {
       var e = el('button', 'control button', parent);
       e.type = 'button';
-      e.addEventListener('click', function () { PageWait.post(B.EventType.Click, { target: id }); });
+      // A finger's press is answered by its press and release (pressedByTouch).
+      e.addEventListener('click', function (ev) {
+        if (!touchClick(ev, id)) PageWait.post(B.EventType.Click, { target: id });
+      });
+      e.addEventListener('pointerdown', boxPointer);
       return e;
     },
     focusTarget: function (e) { return e; },
@@ -49,7 +53,8 @@ var PageControls = (function () {
       if (e.textContent !== caption) e.textContent = caption;
       e.disabled = !enabled;
     },
-    keepsFace: true
+    keepsFace: true,
+    pressedByTouch: true
   };
   function boxBinding(type, cls) {
     return {
@@ -77,7 +82,9 @@ var PageControls = (function () {
   bindings[Kind.CheckBox] = boxBinding('checkbox', 'check');
   bindings[Kind.RadioButton] = boxBinding('radio', 'radio');
   bindings[Kind.ComboBox] = {
-    build: function (id, parent) { return PageSpeedBox.build(id, parent, focusPicture); },
+    build: function (id, parent) {
+      return PageSpeedBox.build(id, parent, focusPicture, function (ev) { return isPalm(ev); });
+    },
     focusTarget: function (e) { return e.firstChild; },
     show: function (id, e, enabled) { PageSpeedBox.show(id, enabled); }
   };
@@ -211,15 +218,21 @@ var PageControls = (function () {
     }
   }
 
-  // --- tick boxes and palette entries ---
+  // --- tick boxes, palette entries, and buttons under a finger ---
   // They answer a press and release inside their own box, from the
   // pointer's own position (the browser's click may be moved to a neighbour
-  // for a finger), and a press gives them no focus.
-  var boxPresses = {};  // pointerId -> id of the box it pressed
-  function boxAt(x, y) {
+  // for a finger), and a press gives them no focus. Buttons answer so only
+  // a finger, however long it is held (Firefox makes no click of a long
+  // touch); a palm's press answers nothing.
+  var boxPresses = {};  // pointerId -> id of the control it pressed
+  function answers(id, touch) {
+    var binding = bindings[kinds[id]];
+    return binding.pressedInBox || (touch && binding.pressedByTouch);
+  }
+  function boxAt(x, y, touch) {
     var found = -1;
     for (var id = els.length - 1; id >= 0; --id) {
-      if (!els[id] || !bindings[kinds[id]].pressedInBox || !B.shown(id) || !B.enabled(id)) continue;
+      if (!els[id] || !answers(id, touch) || !B.shown(id) || !B.enabled(id)) continue;
       var r = els[id].getBoundingClientRect();
       if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
       // Where two boxes overlap, the one stacked on top answers.
@@ -227,18 +240,32 @@ var PageControls = (function () {
     }
     return found;
   }
+  var touchReleased = {};  // id of a button -> when a finger last lifted on it
+  // A browser's click of a finger's tap comes within this long of the lift.
+  var TOUCH_CLICK_MS = 1000;
   function boxPointer(ev) {
     if (PageWait.ended()) return;
+    var touch = ev.pointerType === 'touch';
     if (ev.type === 'pointerdown') {
-      if (ev.button === 0 && !isPalm(ev)) boxPresses[ev.pointerId] = boxAt(ev.clientX, ev.clientY);
+      if (ev.button === 0 && !isPalm(ev)) boxPresses[ev.pointerId] = boxAt(ev.clientX, ev.clientY, touch);
       return;
     }
     var pressed = boxPresses[ev.pointerId];
     delete boxPresses[ev.pointerId];
-    if (ev.type === 'pointerup' && pressed !== undefined && pressed >= 0 &&
-        boxAt(ev.clientX, ev.clientY) === pressed) {
-      PageWait.post(B.EventType.Click, { target: pressed });
-    }
+    if (ev.type !== 'pointerup' || pressed === undefined || pressed < 0 ||
+        boxAt(ev.clientX, ev.clientY, touch) !== pressed) return;
+    if (touch) touchReleased[pressed] = performance.now();
+    // A touch's last size comes after its release: the answer waits for it.
+    var answer = function () {
+      if (!isPalm(ev) && !PageWait.ended()) PageWait.post(B.EventType.Click, { target: pressed });
+    };
+    if (touch) setTimeout(answer, 0); else answer();
+  }
+  // Whether a button's click is a finger's, which its press and release
+  // have answered already.
+  function touchClick(ev, id) {
+    var lifted = touchReleased[id];
+    return ev.pointerType === 'touch' || (lifted !== undefined && performance.now() - lifted < TOUCH_CLICK_MS);
   }
   // A box's own click never reaches it: a pointer is answered by its press
   // and release, and Space by the key handler (engines differ in which

@@ -4,6 +4,7 @@
 // (the generated bridge.js) return.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -26,6 +27,13 @@ const scene::Object& at(int id)
     static const scene::Object& none = thePage().lesson().scene.form1;
     const scene::Object* o = thePage().object(id);
     return o != nullptr ? *o : none;
+}
+
+// The contact rules of the page's pointers.
+pen::ContactRules& contactRules()
+{
+    static pen::ContactRules rules;
+    return rules;
 }
 
 // The device grid of an object's container canvas, in its device pixels.
@@ -108,6 +116,38 @@ int ichiji_key_bindings(web::bridge::KeyBinding* out, int max)
                   .shift = k.shift ? 1 : 0};
     }
     return n;
+}
+int ichiji_contact(int id, pen::ContactKind kind, pen::ContactPhase phase, double x, double y, double width,
+                   double height, double time, bool surface, int button, int buttons,
+                   web::bridge::PointerAction* out, int max)
+{
+    constexpr double k = pen::kTwipsPerPixel;
+    const pen::Contact contact{.id = id,
+                               .kind = kind,
+                               .phase = phase,
+                               .x = x * k,
+                               .y = y * k,
+                               .width = width * k,
+                               .height = height * k,
+                               .timeMs = std::llround(time),
+                               .surface = surface,
+                               .button = static_cast<std::int16_t>(button),
+                               .buttons = static_cast<std::int16_t>(buttons)};
+    const std::vector<pen::PointerAction> actions = contactRules().feed(contact);
+    const int n = std::min(static_cast<int>(actions.size()), max);
+    for (int i = 0; i < n; ++i) {
+        const pen::PointerAction& a = actions[static_cast<std::size_t>(i)];
+        using Type = pen::PointerAction::Type;
+        const web::bridge::EventType type = a.type == Type::Down   ? web::bridge::EventType::MouseDown
+                                            : a.type == Type::Move ? web::bridge::EventType::MouseMove
+                                                                   : web::bridge::EventType::MouseUp;
+        out[i] = {.type = static_cast<int>(type), .button = a.button, .x = a.x / k, .y = a.y / k};
+    }
+    return n;
+}
+bool ichiji_contact_palm(int id, double time)
+{
+    return contactRules().isPalm(id, std::llround(time));
 }
 int ichiji_step_entry(int count, int at, int step, bool open)
 {

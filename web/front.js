@@ -28,9 +28,42 @@
     built = true;
   }
 
+  // Calls f once the browser has shown the page as it stands: after the
+  // next frame, or after a tenth of a second where no frame comes (a page
+  // in a hidden tab).
+  function afterFrame(f) {
+    var done = false;
+    var go = function () {
+      if (!done) { done = true; f(); }
+    };
+    requestAnimationFrame(function () {
+      if (!PageWait.stats.firstShown) PageWait.stats.firstShown = performance.now();
+      setTimeout(go, 0);
+    });
+    setTimeout(go, 100);
+  }
+
+  // The first screen, once painted whole: the page is ready, and the core
+  // goes on (its warm-up, then the lesson) once the browser has shown it;
+  // the pictures it did not need are prepared after that.
+  function firstScreen() {
+    PageWait.holdUntilShown();
+    PagePainter.whenComplete(function () {
+      PageWait.stats.firstPaint = performance.now();
+      document.body.dataset.ready = '1';
+      afterFrame(function () {
+        PageWait.shown();
+        PagePainter.prepareAll();
+      });
+    });
+  }
+
   // Places and paints everything for the core's new layout.
   function relayout() {
-    if (!built) build();
+    if (!built) {
+      build();
+      firstScreen();
+    }
     var size = clientSize();
     document.documentElement.style.setProperty('--scale', String(PageBridge.scale()));
     document.getElementById('form').style.font = PageLook.font(PageBridge.fontPx(0));
@@ -40,10 +73,6 @@
     PageProblemForm.place();
     PageProblemForm.show();
     PagePainter.repaintAll();
-    if (!document.body.dataset.ready) {
-      PageWait.stats.firstPaint = performance.now();
-      document.body.dataset.ready = '1';
-    }
   }
 
   // A caption's width and height in the page's font, as the core fits
@@ -86,9 +115,6 @@
   // The figures and counts the benchmarks and tests read beside the imports.
   Module['front'] = Object.assign({ stats: PageWait.stats, cachedPictures: PagePainter.cachedPictures }, imports);
 
-  // --- start-up: the artwork is decoded before the core starts ---
-  Module['preRun'] = [function () {
-    addRunDependency('artwork');
-    PagePainter.loadArtwork(ICHIJI_ARTWORK).then(function () { removeRunDependency('artwork'); });
-  }];
+  // --- start-up: each picture is decoded when a paint first needs it ---
+  PagePainter.setArtwork(ICHIJI_ARTWORK);
 })();

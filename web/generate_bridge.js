@@ -86,7 +86,8 @@ function declaration(f) {
 
 function header() {
   const out = [`// SPDX-License-Identifier: MIT`, `// ${generated}`, '#pragma once', '',
-    '#include <cstddef>', '#include <cstdint>', '', '#include "lesson/problem_form.h"', '#include "scene/events.h"',
+    '#include <cstddef>', '#include <cstdint>', '', '#include "lesson/problem_form.h"', '#include "pen/contacts.h"',
+    '#include "scene/events.h"',
     '#include "scene/object.h"', '#include "scene/types.h"', '#include "view/keys.h"', '', 'namespace web::bridge {', '',
     `// Bytes of the buffer that the exports fill for the page's readers.`,
     `inline constexpr int kScratchBytes = ${bridge.scratchBytes};`, ''];

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Input: the picture area's pointer (mouse, pen and touch) as the core's
-// mouse events in CSS pixels of its interior, a palm kept from drawing and
-// from pressing, and the keyboard as the table of keys binds it (the ink's
+// Input: every pointer (mouse, pen and touch) through the core's contact
+// rules, and what they pass on as the picture area's mouse events in CSS
+// pixels of its interior, a palm kept from drawing and from pressing, and
+// the keyboard as the table of keys binds it (the ink's
 // undo keys everywhere, Tab over the layout's order, full screen), and no
 // stray key that ends the lesson.
 /* global PageBridge, PageLook, PageWait, PagePainter, PageSpeedBox, PageProblemForm, PageControls, PageShell */
@@ -11,19 +12,7 @@ var PageInput = (function () {
   var B = PageBridge;
   var EventType = B.EventType, LEFT = B.Button.Left, RIGHT = B.Button.Right, MIDDLE = B.Button.Middle;
   var post = PageWait.post;
-  // Two touches that both land within this many ms and lift within the
-  // next, moving less than the slop, make the wipe (a resting palm cannot).
-  var TAP_LAND_MS = 250, TAP_LIFT_MS = 500, TAP_SLOP_PX = 15;
-  // A contact wider or taller than this (CSS px, 3/4 inch at the reference
-  // pixel, which the device pixel ratio keeps near that physical size) is a
-  // palm or the side of a hand: fingertips report about half of it. A hand
-  // does not grow with the window, so the lesson's scale plays no part.
-  var PALM_PX = 72;
-  // A pen is in use while it touches or hovers and this long after its
-  // last report, so that the hand resting between two words does not draw.
-  var PEN_GRACE_MS = 1000;
-  // A palm's tap makes its click within this long after it lifts.
-  var PALM_CLICK_MS = 1000;
+  var Kind = B.ContactKind, Phase = B.ContactPhase;
 
   var gamenDiv = null;
 
@@ -37,138 +26,73 @@ var PageInput = (function () {
   function held(buttons) {
     return (buttons & 1 ? LEFT : 0) + (buttons & 2 ? RIGHT : 0) + (buttons & 4 ? MIDDLE : 0);
   }
-  function postMouse(type, code, ev) {
+
+  // --- contacts ---
+  // Every pointer's report goes to the core's contact rules (which pointer
+  // writes, palms, the pen's grace, the two-finger tap); what they pass on
+  // is queued for the picture area. Contacts off the drawing surface count
+  // for palms and the pen's grace only.
+  var mouseButtons = 0;  // buttons held by the mouse or pen, as pressed so far
+  function report(ev, phase, surface, button, buttons) {
+    var kind = ev.pointerType === 'touch' ? Kind.Finger : ev.pointerType === 'pen' ? Kind.Pen : Kind.Mouse;
     var p = PagePainter.interiorPoint(ev);
-    post(type, { button: code, shift: shiftOf(ev), x: p.x, y: p.y });
+    var touch = kind === Kind.Finger;
+    var actions = B.contact(ev.pointerId, kind, phase, p.x, p.y, touch ? ev.width : 0, touch ? ev.height : 0,
+      performance.now(), surface, button, buttons);
+    var shift = shiftOf(ev);
+    actions.forEach(function (a) { post(a.type, { button: a.button, shift: shift, x: a.x, y: a.y }); });
   }
-
-  // One pointer draws at a time: the one whose press and moves reach the
-  // core. Others are left out until it lifts, so lines never fan out
-  // between two hands.
-  var drawer = null;   // its pointerId
-  var touches = {};    // touch pointers on the picture area: id -> state
-  var penHeld = false;
-  var penUntil = -Infinity;  // touches draw again from this time on
-  function palmSized(ev) { return ev.width > PALM_PX || ev.height > PALM_PX; }
-  function penInUse() { return penHeld || performance.now() < penUntil; }
-  function notePen(ev) {
-    if (ev.pointerType !== 'pen') return;
-    penUntil = performance.now() + PEN_GRACE_MS;
-    if (ev.type === 'pointerdown') penHeld = true;
-    else if (ev.type === 'pointerup' || ev.type === 'pointercancel') penHeld = false;
-  }
-  function endStroke(ev) {
-    postMouse(EventType.MouseUp, LEFT, ev);
-    drawer = null;
-  }
-
-  // --- touch ---
-  function onPictureTouchDown(ev) {
-    var now = performance.now();
-    var fingers = Object.keys(touches).map(function (k) { return touches[k]; })
-      .filter(function (t) { return !t.palm; });
-    var t = touches[ev.pointerId] = { id: ev.pointerId, x: ev.clientX, y: ev.clientY, at: now, moved: false,
-      palm: palmSized(ev), tap: null };
-    if (t.palm) return;
-    if (fingers.length === 0) {
-      if (drawer === null && !penInUse()) {
-        drawer = ev.pointerId;
-        postMouse(EventType.MouseDown, LEFT, ev);
-      }
-      return;
-    }
-    // A second finger soon after the first, which has hardly moved: the
-    // start of a two-finger tap; the first finger's stroke ends here.
-    var first = fingers[0];
-    if (fingers.length === 1 && now - first.at <= TAP_LAND_MS && !first.moved) {
-      first.tap = t.tap = { start: first.at, points: 2, lifted: 0 };
-      if (drawer === first.id) endStroke(ev);
-    }
-  }
-  function onPictureTouchMove(ev) {
-    var t = touches[ev.pointerId];
-    if (!t) return;
-    if (Math.abs(ev.clientX - t.x) > TAP_SLOP_PX || Math.abs(ev.clientY - t.y) > TAP_SLOP_PX) t.moved = true;
-    // A contact that spreads to a palm's size stops drawing there.
-    if (!t.palm && palmSized(ev)) {
-      t.palm = true;
-      t.tap = null;
-      if (drawer === ev.pointerId) endStroke(ev);
-    }
-    if (drawer === ev.pointerId) postMouse(EventType.MouseMove, LEFT, ev);
-  }
-  function onPictureTouchUp(ev, cancelled) {
-    var t = touches[ev.pointerId];
-    if (!t) return;
-    delete touches[ev.pointerId];
-    if (drawer === ev.pointerId) endStroke(ev);
-    var tap = t.tap;
-    if (!tap || cancelled) return;
-    tap.lifted += t.moved ? 10 : 1;
-    if (tap.lifted === tap.points && performance.now() - tap.start <= TAP_LIFT_MS) {
-      postMouse(EventType.MouseDown, RIGHT, ev);
-      postMouse(EventType.MouseUp, RIGHT, ev);
-    }
-  }
-
-  // --- mouse and pen ---
-  var mouseButtons = 0;  // buttons held by the mouse or pen that draws
-  function onPicturePointer(ev) {
-    if (PageWait.ended()) return;
-    // A press on a palette entry is the entry's alone.
-    if (!PagePainter.isSurface(ev.target)) return;
+  function onPointer(ev) {
+    var surface = !PageWait.ended() && PagePainter.isSurface(ev.target);
+    var type = ev.type;
     if (ev.pointerType === 'touch') {
-      if (ev.type === 'pointerdown') { gamenDiv.setPointerCapture(ev.pointerId); onPictureTouchDown(ev); }
-      else if (ev.type === 'pointermove') onPictureTouchMove(ev);
-      else onPictureTouchUp(ev, ev.type === 'pointercancel');
-      ev.preventDefault();
+      var phase = type === 'pointerdown' ? Phase.Down : type === 'pointermove' ? Phase.Move
+        : type === 'pointerup' ? Phase.Up : Phase.Cancel;
+      if (surface && phase === Phase.Down) gamenDiv.setPointerCapture(ev.pointerId);
+      if (phase === Phase.Up || phase === Phase.Cancel) lifted[ev.pointerId] = { x: ev.clientX, y: ev.clientY };
+      report(ev, phase, surface, LEFT, phase === Phase.Down || phase === Phase.Move ? LEFT : 0);
+      if (surface) ev.preventDefault();
       return;
     }
-    // A pen takes over from a touch (a palm may have landed first); any
-    // other pointer waits until the one that draws lifts.
-    if (drawer !== null && drawer !== ev.pointerId) {
-      if (ev.pointerType !== 'pen' || ev.type !== 'pointerdown' || touches[drawer] === undefined) return;
-      endStroke(ev);
-    }
-    if (ev.type === 'pointermove' && ev.button < 0) {
-      postMouse(EventType.MouseMove, held(ev.buttons), ev);
+    // A press or release: the first button comes as pointerdown and the last
+    // as pointerup; others arrive as moves with a changed button.
+    var now = held(ev.buttons);
+    if (type === 'pointercancel') {
+      mouseButtons = 0;
+      report(ev, Phase.Cancel, surface, LEFT, 0);
       return;
     }
     var code = buttonCode(ev.button);
-    if (ev.type === 'pointercancel') {
-      if (mouseButtons) endStroke(ev);
-      mouseButtons = 0;
-      return;
-    }
-    if (code === 0) return;
-    // A press or release: the first button comes as pointerdown and the last
-    // as pointerup; others arrive as moves with a changed button.
-    var down = (held(ev.buttons) & code) !== 0;
-    if (down && !(mouseButtons & code)) {
+    if (type === 'pointermove' && ev.button < 0) {
+      report(ev, ev.pointerType === 'pen' && !now ? Phase.Hover : Phase.Move, surface, 0, now);
+    } else if (code && (now & code) && !(mouseButtons & code)) {
       mouseButtons |= code;
-      drawer = ev.pointerId;
-      gamenDiv.setPointerCapture(ev.pointerId);
-      postMouse(EventType.MouseDown, code, ev);
-    } else if (!down && (mouseButtons & code)) {
+      if (surface) gamenDiv.setPointerCapture(ev.pointerId);
+      report(ev, Phase.Down, surface, code, mouseButtons);
+    } else if (code && !(now & code) && (mouseButtons & code)) {
       mouseButtons &= ~code;
-      postMouse(EventType.MouseUp, code, ev);
-      if (!mouseButtons) drawer = null;
+      report(ev, Phase.Up, surface, code, mouseButtons);
     }
+  }
+  // A contact that spreads where it stands sends no move (Chromium); its
+  // touch's release tells its last size, after the pointer's release.
+  var lifted = {};  // touch pointers released in this task: id -> where
+  function onTouchEnd(ev) {
+    var ids = Object.keys(lifted);
+    Array.prototype.forEach.call(ev.changedTouches, function (t) {
+      var id = ids.filter(function (k) { return lifted[k].x === t.clientX && lifted[k].y === t.clientY; })[0];
+      if (id === undefined) return;
+      B.contact(Number(id), Kind.Finger, Phase.Up, 0, 0, 2 * t.radiusX, 2 * t.radiusY, performance.now(), false,
+        LEFT, 0);
+    });
+    lifted = {};
   }
 
   // --- palms ---
   // A palm presses no control either: the click its tap makes is dropped.
-  var palmPointers = {};  // palm-sized touch pointers: id -> true, until their click is past
-  function notePalm(ev) {
-    if (ev.pointerType !== 'touch') return;
-    var id = ev.pointerId;
-    if ((ev.type === 'pointerdown' || ev.type === 'pointermove') && palmSized(ev)) palmPointers[id] = true;
-    else if (ev.type === 'pointerup' || ev.type === 'pointercancel') {
-      setTimeout(function () { delete palmPointers[id]; }, PALM_CLICK_MS);
-    }
-  }
+  function isPalm(ev) { return ev.pointerType === 'touch' && B.contactPalm(ev.pointerId, performance.now()); }
   function dropPalmClick(ev) {
-    if (palmPointers[ev.pointerId]) { ev.preventDefault(); ev.stopPropagation(); }
+    if (B.contactPalm(ev.pointerId, performance.now())) { ev.preventDefault(); ev.stopPropagation(); }
   }
 
   // --- keys ---
@@ -226,10 +150,10 @@ var PageInput = (function () {
   function listen(gamen) {
     gamenDiv = gamen;
     ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function (type) {
-      gamenDiv.addEventListener(type, onPicturePointer);
-      document.addEventListener(type, notePen, true);
-      document.addEventListener(type, notePalm, true);
+      document.addEventListener(type, onPointer, true);
     });
+    document.addEventListener('touchend', onTouchEnd, { capture: true, passive: true });
+    document.addEventListener('touchcancel', onTouchEnd, { capture: true, passive: true });
     document.addEventListener('click', dropPalmClick, true);
     document.addEventListener('pointerup', PageControls.boxPointer, true);
     document.addEventListener('pointercancel', PageControls.boxPointer, true);
@@ -263,6 +187,6 @@ var PageInput = (function () {
   return {
     listen: listen,
     // Whether a pointer is a palm's, which presses no control.
-    isPalm: function (ev) { return !!palmPointers[ev.pointerId]; }
+    isPalm: isPalm
   };
 })();

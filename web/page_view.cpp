@@ -128,6 +128,8 @@ scene::Object* PageView::object(int id) const
 std::vector<int> PageView::paintList(scene::Container c, const view::IntRect& dirty)
 {
     std::vector<int> out;
+    // A hidden picture area shows none of its objects (the title screen).
+    if (c == scene::Container::Gamen && !lesson_.scene.gamen.visible()) return out;
     const auto consider = [&](const scene::Object& o) {
         if (!o.visible()) return;
         if (view::meet(mapOf(o).repaintBox(o.paintBounds()), dirty)) out.push_back(idOf(o));
@@ -166,11 +168,18 @@ void PageView::objectChanged(const scene::Object& o, scene::Property what, const
     // The form shows on the title screen only, whose picture leaves at スタート.
     if (&o == &lesson_.scene.image1 && what == scene::Property::Visible) ichiji_problem_changed();
     if (!scene::isSceneObjectKind(o.kind())) {
+        // The picture area painted nothing while hidden: all of it shows now.
+        if (&o == &lesson_.scene.gamen && what == scene::Property::Visible && o.visible()) {
+            dirty(scene::Container::Gamen,
+                  {0, 0, gamenRect_.width - 2 * border_, gamenRect_.height - 2 * border_});
+        }
         ichiji_object_changed(id, what);
         return;
     }
-    // A hidden object that moves or changes shows nothing new.
+    // A hidden object that moves or changes shows nothing new, nor does
+    // anything in a hidden picture area.
     if (!o.visible() && what != scene::Property::Visible) return;
+    if (o.container() == scene::Container::Gamen && !lesson_.scene.gamen.visible()) return;
     if (&o == &lesson_.scene.shape3) {
         ichiji_cursor_changed();
         return;
@@ -182,8 +191,16 @@ void PageView::objectChanged(const scene::Object& o, scene::Property what, const
         if (step.sunk != nullptr) dirty(o.container(), mapOf(o).repaintBox(step.sunk->paintBounds()));
         if (step.layerChanged) ichiji_float(moving_.floating() != nullptr ? idOf(*moving_.floating()) : -1);
     }
-    if (step.repaintBefore) dirty(o.container(), mapOf(o).repaintBox(before));
-    if (step.repaintAfter) dirty(o.container(), mapOf(o).repaintBox(o.paintBounds()));
+    const view::IntRect was = mapOf(o).repaintBox(before);
+    const view::IntRect is = mapOf(o).repaintBox(o.paintBounds());
+    // A glide's step: the two boxes meet, and one repaint of the box around
+    // both paints each object once rather than twice where they overlap.
+    if (step.repaintBefore && step.repaintAfter && view::meet(was, is)) {
+        dirty(o.container(), view::unite(was, is));
+        return;
+    }
+    if (step.repaintBefore) dirty(o.container(), was);
+    if (step.repaintAfter) dirty(o.container(), is);
 }
 
 void PageView::segmentAdded(const pen::InkAction& action)

@@ -3,7 +3,7 @@
 // border, the picture, the ink and the eraser's ring, each at device
 // resolution. Only what the core marks dirty is painted again, each scene
 // object by the painter of its kind, where the core's geometry puts it.
-/* global PageBridge, PageLook, ICHIJI_WINDOW_CANVAS, ICHIJI_BORDER_STRIPS, ICHIJI_MOVING_LAYER */
+/* global PageBridge, PageLook, PageWait, ICHIJI_WINDOW_CANVAS, ICHIJI_BORDER_STRIPS, ICHIJI_MOVING_LAYER */
 /* exported PagePainter */
 var PagePainter = (function () {
   'use strict';
@@ -15,13 +15,20 @@ var PagePainter = (function () {
   var frame = { left: 0, top: 0, width: 0, height: 0, border: 2 };  // the picture area's
   var dirtyRects = [[], []];  // per container: [left, top, width, height] in CSS pixels
   var cursorDirty = false;
-  var art = {};        // picture name -> decoded image
+  var artwork = {};    // picture name -> its SVG text
+  var art = {};        // picture name -> { image, ready }, once asked for
+  var owed = [];       // pictures a paint lacked, still decoding
+  var onComplete = null;  // called after the next paint that lacked nothing
+  var floating = -1;   // the image in its own layer, or -1
   var artCache = {};   // "name w h" -> canvas at device size, for the current size
   var artBefore = null;  // the cache of the size before, while a relayout repaints
   var pictureId = -1;  // the picture area's object
   var kinds = [];      // kind of each object, as first asked
   var formCanvas, formCtx, gamenDiv, frameCanvas, picCanvas, picCtx, inkCanvas, inkCtx;
   var cursorCanvas, cursorCtx;
+  // Whether the ink's and the cursor's canvases may hold pixels: clearing a
+  // blank canvas still makes the browser give it its whole backing.
+  var inkDrawn = false, cursorDrawn = false;
   var mover = null;    // the gliding picture's layer (moving_layer.js)
   var strips = null;   // the picture area's border (border_strips.js)
   var formBox = [0, 0];  // the window canvas's top left in device pixels
@@ -65,8 +72,13 @@ var PagePainter = (function () {
   function sizeCanvas(canvas, cssW, cssH, empty) {
     var w = Math.ceil(cssW * dpr), h = Math.ceil(cssH * dpr);
     var pw = empty ? 0 : w, ph = empty ? 0 : h;
-    if (canvas.width !== pw) canvas.width = pw;
-    if (canvas.height !== ph) canvas.height = ph;
+    if (canvas.width !== pw || canvas.height !== ph) {
+      // A new size leaves the canvas blank.
+      canvas.width = pw;
+      canvas.height = ph;
+      if (canvas === inkCanvas) inkDrawn = false;
+      if (canvas === cursorCanvas) cursorDrawn = false;
+    }
     canvas.style.width = (w / dpr) + 'px';
     canvas.style.height = (h / dpr) + 'px';
   }
@@ -105,7 +117,7 @@ var PagePainter = (function () {
   // Paints everything after a resize and frees the pictures it left unused.
   function repaintAll() {
     paint();
-    Object.keys(artBefore || {}).forEach(function (key) { artBefore[key].width = 0; });
+    Object.keys(artBefore || {}).forEach(function (key) { free(artBefore[key]); });
     artBefore = null;
   }
 
@@ -164,16 +176,31 @@ var PagePainter = (function () {
       for (var i = 0; i < rects.length; ++i) paintRect(c, rects[i]);
     }
     if (cursorDirty) paintCursor();
+    if (!owed.length && onComplete) {
+      var f = onComplete;
+      onComplete = null;
+      f();
+    }
+  }
+
+  // Everything again, once a picture a paint lacked has been decoded.
+  function repaintEverything() {
+    dirtyRects[0] = [[0, 0, size.width, size.height]];
+    dirtyRects[1] = [[0, 0, frame.width - 2 * frame.border, frame.height - 2 * frame.border]];
+    paint();
+    if (floating >= 0) floatPicture(floating);
   }
 
   // The eraser's ring, above the ink: a dark band with a light inner edge,
   // its outer edge where the eraser clears.
   function paintCursor() {
     cursorDirty = false;
-    cursorCtx.clearRect(0, 0, cursorCanvas.width, cursorCanvas.height);
+    if (cursorDrawn) cursorCtx.clearRect(0, 0, cursorCanvas.width, cursorCanvas.height);
+    cursorDrawn = false;
     var g = B.eraserRing();
     cursorCanvas.style.display = g ? '' : 'none';  // no canvas on the page without a ring
     if (!g) return;
+    cursorDrawn = true;
     var ring = function (inset, width, color) {
       var r = g.diameter / 2 - inset - width / 2;
       if (r <= 0) return;
@@ -216,6 +243,7 @@ var PagePainter = (function () {
 
   // One painter per kind of scene object.
   var painters = {};
+  var ascents = {};  // font -> its ascent in pixels (NaN where the browser cannot tell)
   painters[Kind.Image] = function (ctx, id) {
     var p = B.imageGeometry(id);
     var pic = picture(B.picture(id), p.width, p.height);
@@ -251,9 +279,12 @@ var PagePainter = (function () {
     // The text's baseline lies the font's ascent below the box's top
     // (browsers that cannot tell the ascent align the text's top instead).
     var caption = B.caption(id);
-    ctx.font = PageLook.font(b.fontPx);
+    var font = PageLook.font(b.fontPx);
+    ctx.font = font;
     ctx.fillStyle = colors.fore >= 0 ? css(colors.fore) : PageLook.look().ink;
-    var ascent = ctx.measureText(caption).fontBoundingBoxAscent;
+    // A font's ascent does not depend on the text: measured once a font.
+    var ascent = ascents[font];
+    if (ascent === undefined) ascent = ascents[font] = ctx.measureText(caption).fontBoundingBoxAscent;
     ctx.textBaseline = isFinite(ascent) ? 'alphabetic' : 'top';
     ctx.fillText(caption, b.left, b.top + (isFinite(ascent) ? Math.round(ascent) : 0));
     ctx.restore();
@@ -263,15 +294,53 @@ var PagePainter = (function () {
   // hides the layer (`id` below zero).
   function floatPicture(id) {
     if (!built) return;
+    floating = id;
     if (id < 0) { mover.hide(); return; }
     var g = B.imageGeometry(id);
     var pic = picture(B.picture(id), g.width, g.height);
     if (pic) mover.show(pic, g.x, g.y); else mover.hide();
   }
 
-  // A picture rendered once per device size, opaque on white as on the desktop.
+  // The decoded image of a picture, or null while it decodes: each is
+  // decoded when first asked for, and a paint that lacked one is repeated
+  // whole when it is ready (the page counts as busy meanwhile).
+  function decoded(name) {
+    var a = request(name);
+    if (!a || a.ready) return a ? a.image : null;
+    if (!owed.length) PageWait.hold();
+    if (owed.indexOf(name) < 0) owed.push(name);
+    return null;
+  }
+  function request(name) {
+    var a = art[name];
+    if (a || !artwork[name]) return a || null;
+    var image = new Image();
+    a = art[name] = { image: image, ready: false };
+    image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(artwork[name]);
+    image.decode().catch(function () {}).then(function () {
+      a.ready = true;
+      var k = owed.indexOf(name);
+      if (k < 0) return;
+      owed.splice(k, 1);
+      if (owed.length) return;
+      repaintEverything();
+      PageWait.release();
+    });
+    return a;
+  }
+
+  // Gives back a rendered picture's pixels.
+  function free(rendered) {
+    if (rendered.close) rendered.close(); else rendered.width = 0;
+  }
+
+  // A picture rendered once per device size, opaque on white as on the
+  // desktop: an image bitmap where the browser can make one at once (drawn
+  // each frame, it is not copied again as a canvas is), else a canvas.
   function picture(name, w, h) {
-    if (!art[name] || w <= 0 || h <= 0) return null;
+    if (w <= 0 || h <= 0) return null;
+    var image = decoded(name);
+    if (!image) return null;
     var key = name + ' ' + w + ' ' + h;
     var c = artCache[key];
     if (!c && artBefore && artBefore[key]) {
@@ -279,26 +348,53 @@ var PagePainter = (function () {
       delete artBefore[key];
     }
     if (!c) {
-      c = document.createElement('canvas');
-      c.width = w;
-      c.height = h;
-      var x = c.getContext('2d');
+      var offscreen = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h) : null;
+      var bitmapCtx = offscreen && offscreen.getContext('2d');
+      var canvas = null;
+      /** @type {CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D | null} */
+      var x = bitmapCtx || null;
+      if (!x) {
+        canvas = document.createElement('canvas');
+        canvas.width = w;
+        canvas.height = h;
+        x = canvas.getContext('2d');
+      }
       x.fillStyle = '#ffffff';
       x.fillRect(0, 0, w, h);
-      x.drawImage(art[name], 0, 0, w, h);
-      artCache[key] = c;
+      x.drawImage(image, 0, 0, w, h);
+      c = artCache[key] = bitmapCtx ? offscreen.transferToImageBitmap() : canvas;
     }
     return c;
   }
 
-  // Decodes the artwork; resolves when every picture is ready (or failed).
-  function loadArtwork(artwork) {
-    return Promise.all(Object.keys(artwork).map(function (name) {
-      var img = new Image();
-      img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(artwork[name]);
-      art[name] = img;
-      return img.decode().catch(function () {});
-    }));
+  // Takes the artwork's SVG texts by picture name; nothing is decoded yet.
+  function setArtwork(texts) { artwork = texts; }
+
+  // Decodes every picture not asked for yet and renders, at the current
+  // size, those of the images in the picture area, one a turn of the
+  // browser's loop: after the first screen shows, so that the first deal
+  // finds them ready.
+  function prepareAll() {
+    var names = Object.keys(artwork).filter(function (name) { return !art[name]; });
+    var ids = [];
+    for (var id = 0; id < B.count(); ++id) {
+      if (B.kind(id) === Kind.Image && B.container(id) === B.Container.Gamen) ids.push(id);
+    }
+    var step = function () {
+      if (names.length) {
+        request(names.shift());
+      } else if (ids.length) {
+        var id = ids.shift();
+        var a = art[B.picture(id)];
+        if (a && !a.ready) { ids.unshift(id); setTimeout(step, 20); return; }
+        var g = B.imageGeometry(id);
+        picture(B.picture(id), g.width, g.height);
+      } else {
+        return;
+      }
+      setTimeout(step, 0);
+    };
+    step();
   }
 
   // One ink segment, from the core's ink sheet.
@@ -306,6 +402,7 @@ var PagePainter = (function () {
     if (!inkCtx) return;
     var c = inkCtx;
     if (inkCanvas.style.display) inkCanvas.style.display = '';  // shown while it holds ink
+    inkDrawn = true;
     c.globalCompositeOperation = s.erase ? 'destination-out' : 'source-over';
     c.strokeStyle = s.erase ? '#000' : css(s.color);
     c.lineWidth = s.width;
@@ -350,12 +447,16 @@ var PagePainter = (function () {
     inkWrite: inkWrite,
     inkClear: function () {
       if (!inkCtx) return;
-      inkCtx.clearRect(0, 0, inkCanvas.width, inkCanvas.height);
+      if (inkDrawn) inkCtx.clearRect(0, 0, inkCanvas.width, inkCanvas.height);
+      inkDrawn = false;
       // A canvas on the page costs every frame the page makes, even unchanged.
       inkCanvas.style.display = 'none';
     },
     floatPicture: floatPicture,
-    loadArtwork: loadArtwork,
+    setArtwork: setArtwork,
+    prepareAll: prepareAll,
+    // Calls `f` after the next paint that lacked no picture.
+    whenComplete: function (f) { onComplete = f; },
     // A pointer's position in CSS pixels of the picture area's interior.
     interiorPoint: function (ev) {
       var r = picCanvas.getBoundingClientRect();

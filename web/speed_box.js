@@ -19,8 +19,8 @@ var PageSpeedBox = (function () {
   }
 
   // Makes the box for control `id` in `parent`; `picked` runs after a pick
-  // from the list.
-  function build(id, parent, picked) {
+  // from the list; `palm(ev)` tells a palm's pointer, which opens nothing.
+  function build(id, parent, picked, palm) {
     var e = el('div', 'control combo', parent);
     var input = el('input', 'speed', e);
     input.type = 'text';
@@ -64,6 +64,7 @@ var PageSpeedBox = (function () {
     // closes it and edits the text.
     e.addEventListener('pointerdown', function (ev) {
       if (ev.pointerType !== 'touch' || list.contains(ev.target) || input.disabled) return;
+      if (palm(ev)) { ev.preventDefault(); return; }
       var open = list.classList.contains('open');
       if (open && ev.target === input) { closeList(); return; }
       ev.preventDefault();

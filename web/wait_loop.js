@@ -17,10 +17,13 @@ var PageWait = (function () {
   var lastYield = 0;
   var takenText = '';   // the text of the event the core took last
   var ended = false;
+  var holds = 0;       // painting still owed (a picture decoding): not idle
+  var gate = null;     // waits held until the first screen shows
   // Figures for the benchmarks: how long input waited in the queue before
-  // its handler ran (the last thousand events), and when the page first
-  // painted.
-  var stats = { eventWaits: [], firstPaint: 0 };
+  // its handler ran (the last thousand events); when the page first
+  // painted the first screen whole, when the browser showed it, and when
+  // the core first waited for input with nothing left to do.
+  var stats = { eventWaits: [], firstPaint: 0, firstShown: 0, firstIdle: 0 };
 
   // Queues an event of `type` (PageBridge.EventType) with what `fields` give of
   // its target control, its pointer (button, shift, x, y) and its text.
@@ -64,9 +67,14 @@ var PageWait = (function () {
   function wait(wakeAt, wakeUp) {
     // After the end the core sleeps for good: nothing wakes it.
     if (ended) return;
+    if (gate) { gate.push(function () { wait(wakeAt, wakeUp); }); return; }
     var now = performance.now();
     var s = { wakeUp: wakeUp, cancel: null };
-    if (wakeAt < 0) { sleeping = s; return; }
+    if (wakeAt < 0) {
+      if (!stats.firstIdle) stats.firstIdle = now;
+      sleeping = s;
+      return;
+    }
     var left = ((wakeAt - (Math.floor(now) >>> 0)) | 0);
     var due = Math.floor(now) + left;
     if (due <= now && now - lastYield < YIELD_EVERY_MS) { wakeUp(); return; }
@@ -74,6 +82,15 @@ var PageWait = (function () {
     // Wakes from a timer or a message turn, never from inside the core; a
     // wait that is already due still goes round the browser's loop once.
     s.cancel = ICHIJI_PRECISE_WAIT.at(due, function () { sleeping = null; resume(s); });
+  }
+
+  // Holds the core's next waits until shown(): the first screen is then on
+  // the display before the core does anything more.
+  function holdUntilShown() { gate = gate || []; }
+  function shown() {
+    var g = gate;
+    gate = null;
+    if (g) g.forEach(function (f) { f(); });
   }
 
   // The lesson has ended: the queue empties and takes nothing more.
@@ -89,7 +106,12 @@ var PageWait = (function () {
     hasEvent: function () { return queue.length > 0; },
     // Whether the core sleeps with nothing queued: it has handled every
     // event so far and painted what they changed (the tests wait for this).
-    idle: function () { return queue.length === 0 && sleeping !== null; },
+    idle: function () { return queue.length === 0 && sleeping !== null && holds === 0; },
+    // The painter owes a paint (a picture decoding) until it releases it.
+    hold: function () { ++holds; },
+    release: function () { --holds; },
+    holdUntilShown: holdUntilShown,
+    shown: shown,
     nextEvent: nextEvent,
     eventText: function () { return takenText; },
     wait: wait,

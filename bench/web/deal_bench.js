@@ -25,11 +25,11 @@
 'use strict';
 const fs = require('fs');
 const os = require('os');
-const path = require('path');
 const zlib = require('zlib');
 const { openPage } = require('../../tests/web/browser');
-const { waitForEnabled } = require('../../tests/web/support');
 const { measured, loadAverage } = require('./proc_cpu');
+const { WAIT_JS, centreOf, deal, enabled, parseSize, record, runFloor, setSpeed, sizeName, sizesInPage } =
+  require('./lesson_runs');
 const { printFigureBlock } = require('./figures');
 
 const [htmlFile, speedList = '1,10'] = process.argv.slice(2);
@@ -39,122 +39,11 @@ const GOALS = {
   gpu: { large: 0.15 }, renderer: { large: 0.25, small: 0.10 }, lateMs: { large: 5 },
 };
 const FLOOR_SECONDS = 4;
-const WAIT_JS = fs.readFileSync(path.join(__dirname, '../../web/precise_wait.js'), 'utf8');
 const figures = [];  // [name, value] for the closing block
 
 function note(name, value, digits) { figures.push([name, value.toFixed(digits)]); }
 
 // --- the lesson ---
-// Runs in the page: wraps the core's wait to note every pause.
-function record() {
-  const front = Module.front;
-  const wait = front.wait;
-  const log = { pauses: [], stretches: [] };
-  let open = null;
-  let stretch = null;
-  const closeStretch = () => {
-    if (stretch && open) stretch.end = open.end;
-    if (stretch) log.stretches.push(stretch);
-    stretch = null;
-  };
-  front.wait = function (wakeAt, wakeUp) {
-    const now = performance.now();
-    if (wakeAt < 0) {
-      closeStretch();
-      open = null;
-    } else if (!open || open.deadline !== wakeAt) {
-      const asked = (wakeAt - (Math.floor(now) >>> 0)) | 0;
-      open = { deadline: wakeAt, asked, start: now, end: now };
-      log.pauses.push(open);
-      if (!stretch) stretch = { start: now, end: now, asked: 0 };
-      stretch.asked += asked;
-    }
-    const pause = open;
-    wait.call(front, wakeAt, function (v) {
-      if (pause) pause.end = performance.now();
-      wakeUp(v);
-    });
-  };
-  window.benchLog = log;
-  window.benchClose = closeStretch;
-}
-
-// The centre of a control, in CSS pixels of the page.
-function centreOf(page, name) {
-  return page.evaluate((n) => {
-    const r = document.querySelector(`[data-name="${n}"]`).getBoundingClientRect();
-    return [r.left + r.width / 2, r.top + r.height / 2];
-  }, name);
-}
-function enabled(page, name) {
-  return waitForEnabled(page, name, true, 180000);
-}
-
-async function setSpeed(page, speed) {
-  const box = await page.evaluate(() => {
-    const r = document.querySelector('[data-name="Combo1"] input').getBoundingClientRect();
-    return [r.left + r.width / 2, r.top + r.height / 2];
-  });
-  await page.mouse.click(...box);
-  await page.keyboard.press('Control+A');
-  await page.keyboard.type(speed);
-}
-
-async function deal(page, cdp, which) {
-  const metrics = async () => {
-    const m = await cdp.send('Performance.getMetrics');
-    return Object.fromEntries(m.metrics.map((x) => [x.name, x.value]));
-  };
-  await page.evaluate(() => { window.benchLog.pauses = []; window.benchLog.stretches = []; });
-  const button = await centreOf(page, which === 'three' ? 'Command3' : 'Command4');
-  const next = await centreOf(page, 'Command6');
-  return measured(async () => {
-    const before = await metrics();
-    const wallStart = Date.now();
-    await page.mouse.click(...button);
-    if (which === 'three') {
-      await enabled(page, 'Command6');
-      await page.mouse.click(...next);
-    }
-    await enabled(page, 'Command1');
-    const after = await metrics();
-    const wall = (Date.now() - wallStart) / 1000;
-    const log = await page.evaluate(() => { window.benchClose(); return window.benchLog; });
-    const walls = log.stretches.reduce((s, x) => s + (x.end - x.start), 0);
-    const asked = log.stretches.reduce((s, x) => s + x.asked, 0);
-    const late = log.pauses.map((p) => p.end - (Math.floor(p.start) + p.asked)).sort((a, b) => a - b);
-    return {
-      pauses: log.pauses.length,
-      walls: walls / 1000,
-      askedS: asked / 1000,
-      ratio: walls / asked,
-      busy: (after.TaskDuration - before.TaskDuration) / wall,
-      lateMedian: late[Math.floor(late.length / 2)],
-      late99: late[Math.floor(late.length * 0.99)],
-      lateWorst: late[late.length - 1],
-    };
-  });
-}
-
-// The picture area's canvas and a sweet, in device pixels, for the floor.
-function sizesInPage() {
-  const pic = /** @type {HTMLCanvasElement} */ (document.querySelector('canvas.picture'));
-  const r = pic.getBoundingClientRect();
-  let sweet = [0, 0];
-  for (let id = 0; id < PageBridge.count(); ++id) {
-    if (PageBridge.label(id) !== 'Image3(0)') continue;
-    const g = PageBridge.imageGeometry(id);
-    sweet = [g.width, g.height];
-  }
-  return { canvas: [pic.width, pic.height], css: [r.left, r.top, r.width, r.height], sweet };
-}
-
-function sizeName(s) { return s.dpr === 1 ? `${s.w}x${s.h}` : `${s.w}x${s.h}x${s.dpr}`; }
-function parseSize(text) {
-  const [w, h, dpr = 1] = text.split('x').map(Number);
-  return { w, h, dpr };
-}
-
 function printDeal(label, r, speed) {
   const ratioGoal = GOALS.ratio[speed] ? ` (goal ${GOALS.ratio[speed]})` : '';
   const busyGoal = GOALS.busy[speed] ? ` (goal ${GOALS.busy[speed]})` : '';
@@ -165,71 +54,13 @@ function printDeal(label, r, speed) {
 }
 
 // --- the floor: a minimal page in the same browser ---
-// Runs in the page: `mode` is 'timer' (a plain 10 ms timer loop), 'wait'
-// (the precise wait alone), 'canvas' (a box redrawn in the canvas every
-// frame) or 'layer' (a box moved as its own layer by a transform).
-function floorRun(args) {
-  const { mode, seconds, canvas, css, sweet } = args;
-  return new Promise((finish) => {
-    document.body.style.cssText = 'margin:0;background:#008000;overflow:hidden';
-    const dpr = window.devicePixelRatio || 1;
-    const pic = document.createElement('canvas');
-    pic.width = canvas[0];
-    pic.height = canvas[1];
-    pic.style.cssText = `position:absolute;left:${css[0]}px;top:${css[1]}px;width:${css[2]}px;height:${css[3]}px`;
-    document.body.appendChild(pic);
-    const ctx = pic.getContext('2d', { alpha: false, desynchronized: true });
-    ctx.fillStyle = '#fff';
-    ctx.fillRect(0, 0, pic.width, pic.height);
-    const box = document.createElement('canvas');
-    box.width = Math.max(1, Math.round(sweet[0]));
-    box.height = Math.max(1, Math.round(sweet[1]));
-    const bx = box.getContext('2d');
-    bx.fillStyle = '#c04040';
-    bx.fillRect(0, 0, box.width, box.height);
-    if (mode === 'layer') {
-      box.style.cssText = `position:absolute;left:${css[0]}px;top:${css[1]}px;` +
-        `width:${box.width / dpr}px;height:${box.height / dpr}px;will-change:transform`;
-      document.body.appendChild(box);
-    }
-    // A glide: eleven frames from the right of the canvas to its left.
-    let frame = 0;
-    let last = null;
-    const step = () => {
-      const k = frame++ % 11;
-      const x = Math.round((pic.width - box.width) * (1 - k / 10));
-      const y = Math.round((pic.height - box.height) * (0.3 + 0.04 * k));
-      if (mode === 'canvas') {
-        if (last) ctx.fillRect(last[0] - 2, last[1] - 2, box.width + 4, box.height + 4);
-        ctx.drawImage(box, x, y);
-        last = [x, y];
-      } else if (mode === 'layer') {
-        box.style.transform = `translate(${x / dpr}px, ${y / dpr}px)`;
-      }
-    };
-    const end = performance.now() + seconds * 1000;
-    const loop = () => {
-      if (performance.now() >= end) { finish(frame); return; }
-      step();
-      if (mode === 'timer') { setTimeout(loop, 10); return; }
-      // The core's Pause: ten milliseconds from the counter's reading.
-      ICHIJI_PRECISE_WAIT.at(Math.floor(performance.now()) + 10, loop);
-    };
-    ctx.fillStyle = '#fff';
-    loop();
-  });
-}
-
 async function floor(browser, size, shape) {
   const page = await browser.newPage({ viewport: { width: size.w, height: size.h },
     deviceScaleFactor: size.dpr });
   const out = {};
   try {
     for (const mode of ['timer', 'wait', 'canvas', 'layer']) {
-      await page.setContent(`<!doctype html><html><body><script>${WAIT_JS}</script></body></html>`);
-      await page.waitForTimeout(300);
-      out[mode] = await measured(() => page.evaluate(floorRun,
-        Object.assign({ mode, seconds: FLOOR_SECONDS }, shape)));
+      out[mode] = await measured(() => runFloor(page, Object.assign({ mode, seconds: FLOOR_SECONDS }, shape)));
     }
   } finally {
     await page.close();
@@ -369,6 +200,12 @@ async function atSize(size, speeds, first) {
     `[floor: the first frame after a click in a bare page ${afterClick.worst.toFixed(1)}]`);
   note(`web.gpu_s_per_s.${name}`, per('gpu'), 3);
   note(`web.renderer_s_per_s.${name}`, per('renderer'), 3);
+  // Against the floor that moves its box the way the page moved the sweet.
+  const way = deals.three.floated || deals.five.floated ? 'layer' : 'canvas';
+  console.log(`${name}: renderer over the floor that moves its box as the page did (${way}): ` +
+    `${(per('renderer') / floors[way].renderer).toFixed(2)} (goal 1.2)`);
+  note(`web.renderer_over_floor.${name}`, per('renderer') / floors[way].renderer, 2);
+  note(`web.renderer_floor_is_layer.${name}`, way === 'layer' ? 1 : 0, 0);
   note(`web.ratio.${name}`, Math.max(deals.three.ratio, deals.five.ratio), 4);
   note(`web.worst_late_ms.${name}`, Math.max(deals.three.lateWorst, deals.five.lateWorst), 1);
   note(`web.page_busy_s_per_s.${name}`, per('busy'), 3);

@@ -161,10 +161,12 @@ TEST(PackPixels, GivesBackEveryPixelAndPacksRuns)
     const std::vector<PackCase> cases = {
         {"nothing", {}, 0},
         {"one pixel", {5}, 5},
-        {"two alike", {5, 5}, 5},
+        {"three alike stay a literal", {5, 5, 5}, 13},
+        {"four alike, one repeat", {5, 5, 5, 5}, 5},
         {"a tile of blank", std::vector<std::uint32_t>(1024, 0), 8 * 5},
-        {"129 alike, one repeat", std::vector<std::uint32_t>(129, 9), 5},
-        {"130 alike, a repeat and a literal", std::vector<std::uint32_t>(130, 9), 10},
+        {"131 alike, one repeat", std::vector<std::uint32_t>(131, 9), 5},
+        {"132 alike, a repeat and a literal", std::vector<std::uint32_t>(132, 9), 10},
+        {"135 alike, two repeats", std::vector<std::uint32_t>(135, 9), 10},
         {"all different, literals of 128", counting, 300 * 4 + 3},
         {"sparse dots on blank", mixed, 28 * 5 + 28 * 5 + 10},
     };
@@ -172,8 +174,25 @@ TEST(PackPixels, GivesBackEveryPixelAndPacksRuns)
         const std::vector<std::uint8_t> packed = pen::packPixels(c.pixels.data(), c.pixels.size());
         EXPECT_LE(packed.size(), c.mostBytes) << c.what;
         std::vector<std::uint32_t> back(c.pixels.size(), 0xDEADBEEF);
-        pen::unpackPixels(packed, back.data(), back.size());
+        const int n = static_cast<int>(c.pixels.size());
+        pen::unpackPixels(packed, back.data(), n, 1, c.pixels.size());
         EXPECT_EQ(back, c.pixels) << c.what;
+        // As rows of a wider picture: each row lands at its stride, the gaps untouched.
+        for (const int width : {1, 3, 32}) {
+            if (n % width != 0) continue;
+            const std::size_t stride = static_cast<std::size_t>(width) + 2;
+            std::vector<std::uint32_t> wide(stride * static_cast<std::size_t>(n / width), 0xDEADBEEF);
+            pen::unpackPixels(packed, wide.data(), width, n / width, stride);
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(
+                    wide[static_cast<std::size_t>(i / width) * stride + static_cast<std::size_t>(i % width)],
+                    c.pixels[static_cast<std::size_t>(i)])
+                    << c.what << " at width " << width;
+            }
+            for (std::size_t row = 0; row < wide.size() / stride; ++row) {
+                EXPECT_EQ(wide[row * stride + static_cast<std::size_t>(width)], 0xDEADBEEF) << c.what;
+            }
+        }
     }
 }
 

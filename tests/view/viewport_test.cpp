@@ -165,6 +165,25 @@ TEST(ViewportPixels, BoxesMeetOnlyWhenTheyShareAPixel)
     }
 }
 
+TEST(ViewportPixels, UnitesBoxesIntoTheBoxAroundBoth)
+{
+    const view::IntRect box{10, 20, 30, 40};
+    struct Case {
+        view::IntRect other;
+        view::IntRect united;
+    } const cases[] = {
+        {{12, 22, 5, 5}, {10, 20, 30, 40}},    // inside it
+        {{16, 18, 30, 40}, {10, 18, 36, 42}},  // a glide's step up and right
+        {{0, 0, 100, 100}, {0, 0, 100, 100}},  // holds it
+        {{40, 60, 1, 1}, {10, 20, 31, 41}},    // apart, at the bottom-right corner
+        {{-5, 25, 10, 10}, {-5, 20, 45, 40}},  // sticks out on the left
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(view::unite(box, c.other), c.united) << c.other.left << "," << c.other.top;
+        EXPECT_EQ(view::unite(c.other, box), c.united) << c.other.left << "," << c.other.top;
+    }
+}
+
 TEST(ViewportPixels, SnapsToDevicePixels)
 {
     EXPECT_DOUBLE_EQ(view::snapToDevice(10.3, 1), 10);

@@ -8,7 +8,10 @@
 // catalogue. Usage: node controls_test.js <ichiji.html>
 'use strict';
 const { openPage } = require('./browser');
-const { loadLayout, checks, settled, focused: focusOf } = require('./support');
+const { loadLayout, checks, settled, waitForEnabled, focused: focusOf } = require('./support');
+
+// A finger held this long on a button is a firm press, not a tap.
+const FIRM_PRESS_MS = 500;
 
 const [htmlFile] = process.argv.slice(2);
 const layout = loadLayout(htmlFile);
@@ -125,6 +128,21 @@ async function main() {
       await page.touch('touchEnd', []);
       await settled(page);
       check(!(await page.isChecked('[data-name="Check2"] input')), 'a tap on Initial screen unticks the box');
+      // A firm press, held well past a tap (Firefox makes no click of it),
+      // presses Next too.
+      await click(...speedEdit);
+      await page.keyboard.press('Control+A');
+      await page.keyboard.type('0.1');
+      await click(...centre('Command3'));
+      await waitForEnabled(page, 'Command6', true, 60000);
+      const [nx, ny] = centre('Command6');
+      await page.touch('touchStart', [{ x: nx, y: ny, id: 1 }]);
+      await page.waitForTimeout(FIRM_PRESS_MS);
+      await page.touch('touchEnd', []);
+      await settled(page);
+      check(await page.evaluate(() =>
+        /** @type {HTMLButtonElement} */ (document.querySelector('[data-name="Command6"]')).disabled),
+        `a finger held ${FIRM_PRESS_MS} ms on Next presses it`);
     }
     const errors = await page.errors();
     check(errors.length === 0, `page errors: ${errors.join('; ')}`);

@@ -24,6 +24,13 @@ const { check, done } = checks('browser input');
 // radius, well past a fingertip's).
 const FINGER = 8;
 const PALM = 45;
+// The palm limit: a contact this wide (72 CSS px, 3/4 inch) still writes,
+// one a pixel wider does not.
+const PALM_LIMIT = 72;
+// Longer than a landing contact takes to settle (100 ms), shorter than the
+// pen's grace (1 s).
+const SETTLED_MS = 250;
+const WITHIN_GRACE_MS = 500;
 // A white stretch of the lesson screen at 1024 x 687, below the children.
 const INK_Y = [590, 610, 630, 650];
 const INK_X = [300, 420];
@@ -136,6 +143,43 @@ async function main() {
     }
     check(await checked('Check1'), "a palm's tap on Initial screen presses nothing");
     check(await checked('Option1(4)'), "a palm's tap on purple leaves thick red chosen");
+    // Nor does a contact that lands small and spreads to a palm soon after:
+    // moving as it spreads, or where it stands (Chromium then sends no move;
+    // the touch's release tells its size).
+    const centreOf = async (name) => {
+      const b = await box(name);
+      return [(b.left + b.right) / 2, (b.top + b.bottom) / 2];
+    };
+    const spreadingTap = async (name, inPlace) => {
+      const [x, y] = await centreOf(name);
+      await touch('touchStart', [finger(1, x, y, 6)]);
+      if (!inPlace) await touch('touchMove', [finger(1, x + 1, y, 6)]);
+      await touch('touchMove', [finger(1, inPlace ? x : x + 2, y, PALM)]);
+      await touch('touchEnd', inPlace ? [finger(1, x, y, PALM)] : []);
+      await settle();
+    };
+    const ended = () => page.evaluate(() => PageWait.ended());
+    for (const inPlace of [false, true]) {
+      const how = inPlace ? 'where it stands' : 'as it moves';
+      for (const name of ['Option1(9)', 'Check1', 'Command5', 'Command2']) await spreadingTap(name, inPlace);
+      check(await checked('Option1(4)'), `a contact spreading ${how} on purple leaves thick red chosen`);
+      check(await checked('Check1'), `a contact spreading ${how} on the number-line box or Initial screen leaves it`);
+      check(!(await ended()), `a contact spreading ${how} on Quit leaves the lesson running`);
+    }
+    // A palm on the speed box opens no list.
+    const speedBox = await box('Combo1');
+    await touch('touchStart', [finger(1, (speedBox.left + speedBox.right) / 2, (speedBox.top + speedBox.bottom) / 2, PALM)]);
+    await touch('touchEnd', []);
+    await settle();
+    check(!(await page.evaluate(() => document.querySelector('.combo .list').classList.contains('open'))),
+      "a palm's tap on the speed box opens no list");
+    check(await focused() !== 'Combo1', "a palm's tap on the speed box gives its text no focus");
+    // A fingertip's tap at the limit's size still presses.
+    await touch('touchStart', [finger(1, ...(await centreOf('Option1(9)')), PALM_LIMIT / 2)]);
+    await touch('touchEnd', []);
+    await settle();
+    check(await checked('Option1(9)'), 'a tap as wide as the palm limit chooses purple');
+    await page.mouse.click(...(await centreOf('Option1(4)')));
     await page.mouse.click(...layout.centre('Check1'));
 
     // --- One pointer draws at a time; a palm never draws; while a pen is in
@@ -143,9 +187,9 @@ async function main() {
     // at INK_Y must carry ink (row 0 is the first contact's path, 1 the
     // second's, 2 midway between them, 3 below all). ---
     // One finger writes 120 px to the right along y.
-    const fingerStroke = async (y) => {
-      await touch('touchStart', [finger(1, INK_X[0], y)]);
-      for (let s = 1; s <= 10; ++s) await touch('touchMove', [finger(1, INK_X[0] + 12 * s, y)]);
+    const fingerStroke = async (y, radius) => {
+      await touch('touchStart', [finger(1, INK_X[0], y, radius)]);
+      for (let s = 1; s <= 10; ++s) await touch('touchMove', [finger(1, INK_X[0] + 12 * s, y, radius)]);
       await touch('touchEnd', []);
     };
     // A pen writes along INK_Y[1] while a contact of `radius` moves along
@@ -162,6 +206,20 @@ async function main() {
       }
       await pen('mouseReleased', INK_X[0] + 120, INK_Y[1]);
       await touch('touchEnd', []);
+    };
+    // Two fingertips tapped on the free stretch below, the second sliding `slide` px.
+    const tapBelow = async (slide) => {
+      await touch('touchStart', [finger(2, INK_X[1], INK_Y[3])]);
+      await touch('touchStart', [finger(2, INK_X[1], INK_Y[3]), finger(3, INK_X[1] + 80, INK_Y[3])]);
+      if (slide) await touch('touchMove', [finger(2, INK_X[1], INK_Y[3]), finger(3, INK_X[1] + 80 + slide, INK_Y[3])]);
+      await touch('touchEnd', [finger(3, INK_X[1] + 80 + slide, INK_Y[3])]);
+      await touch('touchEnd', []);
+    };
+    const penStroke = async (y) => {
+      await pen('mouseMoved', INK_X[0], y);
+      await pen('mousePressed', INK_X[0], y, 1);
+      for (let s = 1; s <= 10; ++s) await pen('mouseMoved', INK_X[0] + 12 * s, y, 1);
+      await pen('mouseReleased', INK_X[0] + 120, y);
     };
     const rows = [
       {
@@ -183,6 +241,8 @@ async function main() {
         async act() {
           await touch('touchStart', [finger(1, INK_X[0], INK_Y[0])]);
           for (let s = 1; s <= 4; ++s) await touch('touchMove', [finger(1, INK_X[0] + 10 * s, INK_Y[0])]);
+          // Written for longer than a contact takes to settle.
+          await page.waitForTimeout(SETTLED_MS);
           for (let s = 5; s <= 10; ++s) await touch('touchMove', [finger(1, INK_X[0] + 20 * s, INK_Y[0], PALM)]);
           await touch('touchEnd', []);
         },
@@ -231,10 +291,7 @@ async function main() {
         what: 'a finger right after the pen lifts draws nothing',
         inked: [true, false, false, false],
         async act() {
-          await pen('mouseMoved', INK_X[0], INK_Y[0]);
-          await pen('mousePressed', INK_X[0], INK_Y[0], 1);
-          for (let s = 1; s <= 10; ++s) await pen('mouseMoved', INK_X[0] + 12 * s, INK_Y[0], 1);
-          await pen('mouseReleased', INK_X[0] + 120, INK_Y[0]);
+          await penStroke(INK_Y[0]);
           await fingerStroke(INK_Y[1]);
         },
       },
@@ -248,6 +305,87 @@ async function main() {
         },
       },
     ];
+    rows.push(
+      {
+        what: 'a contact as wide as the palm limit writes',
+        inked: [true, false, false, false],
+        act: () => fingerStroke(INK_Y[0], PALM_LIMIT / 2),
+      },
+      {
+        what: 'a contact a pixel wider does not',
+        inked: [false, false, false, false],
+        act: () => fingerStroke(INK_Y[0], (PALM_LIMIT + 1) / 2),
+      },
+      {
+        what: 'a small contact that moves twice and then spreads leaves no mark',
+        inked: [false, false, false, false],
+        async act() {
+          await touch('touchStart', [finger(1, INK_X[0], INK_Y[0], 6)]);
+          await touch('touchMove', [finger(1, INK_X[0] + 30, INK_Y[0], 6)]);
+          await touch('touchMove', [finger(1, INK_X[0] + 60, INK_Y[0], 6)]);
+          await touch('touchMove', [finger(1, INK_X[0] + 62, INK_Y[0], PALM)]);
+          await touch('touchEnd', []);
+        },
+      },
+      {
+        what: 'a finger half a second after the pen lifts draws nothing',
+        inked: [false, true, false, false],
+        async act() {
+          await penStroke(INK_Y[1]);
+          await page.waitForTimeout(WITHIN_GRACE_MS);
+          await fingerStroke(INK_Y[0]);
+        },
+      },
+      {
+        what: 'two fingers where one slides past the slop make no wipe',
+        inked: [true, false, false, false],
+        async act() {
+          await page.waitForTimeout(1600);
+          await fingerStroke(INK_Y[0]);
+          await settle();
+          await tapBelow(20);
+        },
+      },
+      {
+        what: 'a two-finger tap while the pen writes wipes nothing',
+        inked: [false, true, false, false],
+        async act() {
+          await pen('mouseMoved', INK_X[0], INK_Y[1]);
+          await pen('mousePressed', INK_X[0], INK_Y[1], 1);
+          for (let s = 1; s <= 10; ++s) await pen('mouseMoved', INK_X[0] + 12 * s, INK_Y[1], 1);
+          await tapBelow(0);
+          await pen('mouseReleased', INK_X[0] + 120, INK_Y[1]);
+        },
+      },
+      {
+        what: 'a two-finger tap while the pen hovers wipes nothing',
+        inked: [false, true, false, false],
+        async act() {
+          await penStroke(INK_Y[1]);
+          await page.waitForTimeout(1600);
+          await pen('mouseMoved', INK_X[1], INK_Y[2]);
+          await tapBelow(0);
+        },
+      },
+      {
+        what: 'a two-finger tap within the pen\'s grace wipes nothing',
+        inked: [false, true, false, false],
+        async act() {
+          await penStroke(INK_Y[1]);
+          await page.waitForTimeout(WITHIN_GRACE_MS);
+          await tapBelow(0);
+        },
+      },
+      {
+        what: 'a two-finger tap once the pen has been away a while wipes',
+        inked: [false, false, false, false],
+        async act() {
+          await penStroke(INK_Y[1]);
+          await page.waitForTimeout(1600);
+          await tapBelow(0);
+        },
+      },
+    );
     const midway = (INK_Y[0] + INK_Y[1]) / 2;
     const probes = [INK_Y[0], INK_Y[1], midway, INK_Y[3]];
     for (let r = 0; r < rows.length; ++r) {
@@ -434,7 +572,61 @@ async function main() {
   } finally {
     await browser.close();
   }
+  const ring = await ringAtRatio2();
+  check(ring.ok, `at device pixel ratio 2 the eraser's ring is ${ring.ring} device px across, its band ${ring.cleared}`);
   done();
+}
+
+// At device pixel ratio 2 the eraser's ring is as wide as the band the
+// eraser clears, in device pixels: its outer edge is where it clears.
+async function ringAtRatio2() {
+  const { browser, page } = await openPage(htmlFile, { width: 1024, height: 687 }, { deviceScaleFactor: 2 });
+  const settle = () => settled(page);
+  const centreOf = (name) => page.evaluate((n) => {
+    const b = document.querySelector(`[data-name="${n}"]`).getBoundingClientRect();
+    return [(b.left + b.right) / 2, (b.top + b.bottom) / 2];
+  }, name);
+  try {
+    await page.mouse.click(...layout.centre('Command1'));
+    await settle();
+    // A red patch, thick strokes 4 px apart, then the thin eraser through it,
+    // held down at its end.
+    await page.mouse.click(...(await centreOf('Option1(4)')));
+    for (let y = INK_Y[0]; y <= INK_Y[2]; y += 4) {
+      await page.mouse.move(INK_X[0], y);
+      await page.mouse.down();
+      for (let s = 1; s <= 4; ++s) await page.mouse.move(INK_X[0] + (INK_X[1] - INK_X[0]) * s / 4, y);
+      await page.mouse.up();
+    }
+    await page.mouse.click(...(await centreOf('Option1(3)')));
+    const y = INK_Y[1];
+    await page.mouse.move(INK_X[0] + 10, y);
+    await page.mouse.down();
+    for (let s = 1; s <= 6; ++s) await page.mouse.move(INK_X[0] + 10 + (INK_X[1] - 50 - INK_X[0]) * s / 6, y);
+    await settle();
+    const image = decode(await page.screenshot({ path: path.join(shots, 'input-ring-dpr2.png') }));
+    await page.mouse.up();
+    const dark = await page.evaluate(() => PageBridge.look().ringDark);
+    const near = (hex, rgb) => [16, 8, 0].every((sh, k) =>
+      Math.abs(parseInt(hex.slice(2 * k, 2 * k + 2), 16) - ((rgb >> sh) & 255)) <= 0x30);
+    // Device rows at the ring's column that show its dark band, and rows at a
+    // column well behind it that the eraser cleared.
+    const ringX = 2 * (INK_X[1] - 40);
+    const clearedX = 2 * (INK_X[0] + 60);
+    let ringTop = Infinity, ringBottom = -1;
+    for (let dy = 2 * (y - 30); dy < 2 * (y + 30); ++dy) {
+      if (near(hexAt(image, ringX, dy), dark)) { ringTop = Math.min(ringTop, dy); ringBottom = dy; }
+    }
+    // The white run through the stroke's middle, inside the red patch.
+    let clearTop = 2 * y, clearBottom = 2 * y;
+    while (hexAt(image, clearedX, clearTop - 1) === 'FFFFFF') --clearTop;
+    while (hexAt(image, clearedX, clearBottom + 1) === 'FFFFFF') ++clearBottom;
+    const ring = ringBottom - ringTop + 1;
+    const cleared = clearBottom - clearTop + 1;
+    return { ok: cleared > 10 && Math.abs(ring - cleared) <= 2, ring, cleared };
+  } finally {
+    await browser.close();
+  }
 }
 
 main().catch((e) => {

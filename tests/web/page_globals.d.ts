@@ -15,5 +15,6 @@ interface Window {
   benchLog: any;
   benchClose: () => void;
   firstLate: number[];
+  bareShown: number;
   fullScreenCalls: { [name: string]: number };
 }
