@@ -403,22 +403,60 @@ void InkHistory::clearForWipe(std::size_t level)
     touchAll();
 }
 
-void InkHistory::restore(std::size_t level, const UndoArea& area)
+void InkHistory::fillRun(const Snapshot& base, const PixelRect& run, std::size_t first)
 {
-    lastRestored_.clear();
+    const auto runWidth = static_cast<std::size_t>(run.width);
+    buffer_.resize(runWidth * static_cast<std::size_t>(run.height));
+    const int lastColumn = (run.right() - 1) / kInkTile;
+    const int tiles = lastColumn - run.left / kInkTile + 1;
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(tiles); ++i) {
+        const InkTile* source = base.tiles[i].get();
+        const PixelRect tile = tileRect(i);
+        const PixelRect part = intersect(tile, run);
+        std::uint32_t* to = buffer_.data() + static_cast<std::size_t>(part.top - run.top) * runWidth +
+                            static_cast<std::size_t>(part.left - run.left);
+        if (source == nullptr) {
+            for (int y = 0; y < part.height; ++y)
+                std::fill_n(to + static_cast<std::size_t>(y) * runWidth, part.width, 0u);
+        } else if (part == tile) {
+            source->pixelsInto(to, tile.width, tile.height, runWidth);
+        } else {
+            // Part of a tile (the box of a compact action cuts it).
+            const auto tileWidth = static_cast<std::size_t>(tile.width);
+            tilePixels_.resize(tileWidth * static_cast<std::size_t>(tile.height));
+            source->pixelsInto(tilePixels_.data(), tile.width, tile.height, tileWidth);
+            for (int y = part.top; y < part.bottom(); ++y) {
+                std::memcpy(to + static_cast<std::size_t>(y - part.top) * runWidth,
+                            tilePixels_.data() + static_cast<std::size_t>(y - tile.top) * tileWidth +
+                                static_cast<std::size_t>(part.left - tile.left),
+                            static_cast<std::size_t>(part.width) * 4);
+            }
+        }
+    }
+}
+
+const InkHistory::Snapshot* InkHistory::baseFor(std::size_t level, std::size_t& from) const
+{
     const Snapshot* base = nullptr;
     for (auto it = snapshots_.rbegin(); it != snapshots_.rend() && base == nullptr; ++it) {
         if (it->level <= level) base = &*it;
     }
-    std::size_t from = base != nullptr ? base->level : 0;
+    from = base != nullptr ? base->level : 0;
     // A wipe since then leaves nothing: replay from just after the last one.
     for (std::size_t i = level; i > from; --i) {
         if (sheet_.action(i - 1).kind == InkAction::Kind::Wipe) {
             from = i;
-            base = nullptr;
-            break;
+            return nullptr;
         }
     }
+    return base;
+}
+
+void InkHistory::restore(std::size_t level, const UndoArea& area)
+{
+    lastRestored_.clear();
+    std::size_t from = 0;
+    const Snapshot* base = baseFor(level, from);
     // The area brought back: the box, or the marked tiles, as runs along
     // each row of tiles; each run is written at once and clips the replay.
     std::vector<PixelRect> runs;
@@ -436,47 +474,9 @@ void InkHistory::restore(std::size_t level, const UndoArea& area)
         }
     }
     if (runs.empty()) return;
-    std::vector<std::uint32_t> tilePixels;
     for (std::size_t k = 0; k < runs.size(); ++k) {
-        const PixelRect& run = runs[k];
-        const auto runWidth = static_cast<std::size_t>(run.width);
-        bool any = false;
-        if (base != nullptr) {
-            buffer_.resize(runWidth * static_cast<std::size_t>(run.height));
-            const auto tilesInRun =
-                static_cast<std::size_t>((run.right() - 1) / kInkTile - run.left / kInkTile + 1);
-            for (std::size_t i = runFirst[k]; i < runFirst[k] + tilesInRun; ++i) {
-                const InkTile* source = base->tiles[i].get();
-                const PixelRect tile = tileRect(i);
-                const PixelRect part = intersect(tile, run);
-                std::uint32_t* to = buffer_.data() + static_cast<std::size_t>(part.top - run.top) * runWidth +
-                                    static_cast<std::size_t>(part.left - run.left);
-                if (source == nullptr) {
-                    for (int y = 0; y < part.height; ++y)
-                        std::fill_n(to + static_cast<std::size_t>(y) * runWidth, part.width, 0u);
-                    continue;
-                }
-                any = true;
-                if (part == tile) {
-                    source->pixelsInto(to, tile.width, tile.height, runWidth);
-                    continue;
-                }
-                // Part of a tile (the box of a compact action cuts it).
-                tilePixels.resize(static_cast<std::size_t>(tile.width) *
-                                  static_cast<std::size_t>(tile.height));
-                source->pixelsInto(tilePixels.data(), tile.width, tile.height,
-                                   static_cast<std::size_t>(tile.width));
-                for (int y = part.top; y < part.bottom(); ++y) {
-                    std::memcpy(
-                        to + static_cast<std::size_t>(y - part.top) * runWidth,
-                        tilePixels.data() +
-                            static_cast<std::size_t>(y - tile.top) * static_cast<std::size_t>(tile.width) +
-                            static_cast<std::size_t>(part.left - tile.left),
-                        static_cast<std::size_t>(part.width) * 4);
-                }
-            }
-        }
-        pixels_.write(run, any ? buffer_.data() : nullptr);
+        if (base != nullptr) fillRun(*base, runs[k], runFirst[k]);
+        pixels_.write(runs[k], base != nullptr ? buffer_.data() : nullptr);
     }
     std::vector<PixelRect> clip = runs;
     PixelRect bounds;

@@ -173,6 +173,11 @@ private:
     UndoArea undoArea(const InkAction& action) const;
     // Makes `area` of the raster show the first `level` actions.
     void restore(std::size_t level, const UndoArea& area);
+    // The snapshot an undo to `level` starts from (null: blank), and the
+    // first action to replay after it.
+    const Snapshot* baseFor(std::size_t level, std::size_t& from) const;
+    // Fills buffer_ with `run` of `base`, from tile `first` on along its row.
+    void fillRun(const Snapshot& base, const PixelRect& run, std::size_t first);
     std::size_t tileCount() const;
     PixelRect tileRect(std::size_t index) const;
     std::ptrdiff_t tableBytes() const;
@@ -208,7 +213,8 @@ private:
     std::vector<bool> touched_;
     std::deque<std::weak_ptr<InkTile>> waiting_;  // raw tiles, oldest first
     std::vector<std::size_t> lastRestored_;
-    std::vector<std::uint32_t> buffer_;  // a run of tiles' pixels
+    std::vector<std::uint32_t> buffer_;      // a run of tiles' pixels
+    std::vector<std::uint32_t> tilePixels_;  // one tile's
 };
 
 }  // namespace pen

@@ -350,7 +350,8 @@ void ichiji_problem_item(int index, web::bridge::ProblemFormItem* out)
             .width = r.width,
             .height = r.height,
             .fontPx = item->font.bold ? -px : px,
-            .color = cssColor(item->foreColor)};
+            .color = cssColor(item->foreColor),
+            .focusable = lesson::isFocusable(item->part) ? 1 : 0};
 }
 void ichiji_problem_look(web::bridge::ProblemFormLook* out)
 {
@@ -377,6 +378,11 @@ void ichiji_problem_press(int index)
 void ichiji_problem_type(int field, const char* text)
 {
     if (field >= 0 && field < lesson::kFormFields) thePage().problemForm().setFieldText(field, text);
+}
+void ichiji_problem_follow_address(const char* fragment)
+{
+    lesson::ProblemForm& form = thePage().problemForm();
+    if (form.openerShown()) form.applyAddress(fragment);
 }
 const char* ichiji_problem_address()
 {

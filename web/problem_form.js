@@ -60,17 +60,25 @@ var PageProblemForm = (function () {
       e = button;
     }
     e.dataset.problemPart = String(index);
-    if (item.part !== Part.Panel) e.tabIndex = -1;
+    if (item.focusable === 1) e.tabIndex = -1;
     return e;
+  }
+
+  // An address changed by hand or by a link on the same page (no reload)
+  // gives the form its numbers while the title screen shows.
+  function followAddress() {
+    if (location.hash === '#' + B.problemAddress()) return;
+    B.problemFollowAddress(location.hash);
+    show();
   }
 
   // Makes the form's elements in `root`, the window's element.
   function build(root) {
+    window.addEventListener('hashchange', followAddress);
     var n = B.problemCount();
     for (var i = 0; i < n; ++i) {
       var item = B.problemItem(i);
-      var focusable = item.part !== Part.Panel && item.part !== Part.Text && item.part !== Part.Reason &&
-        item.part !== Part.Answer;
+      var focusable = item.focusable === 1;
       parts.push({ index: i, part: item.part, field: item.field, e: make(i, item, root), focusable: focusable });
       if (focusable) {
         parts[i].e.addEventListener('blur', function (ev) {

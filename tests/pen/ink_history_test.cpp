@@ -163,7 +163,7 @@ TEST(PackPixels, GivesBackEveryPixelAndPacksRuns)
         {"one pixel", {5}, 5},
         {"three alike stay a literal", {5, 5, 5}, 13},
         {"four alike, one repeat", {5, 5, 5, 5}, 5},
-        {"a tile of blank", std::vector<std::uint32_t>(1024, 0), 8 * 5},
+        {"a tile of blank", std::vector<std::uint32_t>(1024, 0), std::size_t{8} * 5},
         {"131 alike, one repeat", std::vector<std::uint32_t>(131, 9), 5},
         {"132 alike, a repeat and a literal", std::vector<std::uint32_t>(132, 9), 10},
         {"135 alike, two repeats", std::vector<std::uint32_t>(135, 9), 10},
@@ -301,7 +301,7 @@ TEST(InkHistory, TheBudgetScalesWithTheRastersPixelsAndNeverFallsBelowThePolicys
         history.resize(c.width, c.height);
         EXPECT_EQ(history.budgetBytes(), c.budget) << c.width << " x " << c.height;
         EXPECT_GE(std::int64_t{history.budgetBytes()} * 1920 * 1080,
-                  std::int64_t{6 * mib} * c.width * c.height)
+                  std::int64_t{6} * mib * c.width * c.height)
             << c.width;
     }
 }

@@ -133,7 +133,11 @@ async function refusedAddresses() {
       for (let f = 0; f < 4; ++f) numbers.push(await page.inputValue(element(await partIndex(page, 'Field', f))));
       check(numbers.join() === c.numbers.join(), `${c.address}: the fields hold ${numbers.join()}`);
       if (c.address === cases[0].address) await page.screenshot({ path: path.join(shots, 'refused.png') });
+      // A number keeps no keys once スタート has hidden it.
+      await page.click(element(await partIndex(page, 'Field', 0)));
       await clickControl(page, 'Command1');
+      check(await page.evaluate(() => !document.activeElement || !document.activeElement.hasAttribute('data-problem-part')),
+        `${c.address}: no hidden part of the form keeps the focus`);
       check(await caption(page, 'Command3') === '３個ずつ', `${c.address}: スタート plays the designed problem`);
       check(!(await formShows(page)), `${c.address}: the form hides at スタート`);
     } finally {
@@ -234,10 +238,36 @@ async function theFormByHandAndKeys() {
   }
 }
 
+// An address changed on the open page (by hand, or a link to the same page)
+// reaches the form while the title screen shows, and no longer once it is gone.
+async function anAddressChangedInPlace() {
+  const { browser, page } = await openPage(htmlFile, SIZE);
+  try {
+    const go = async (address) => {
+      await page.evaluate((a) => { location.hash = a; }, address);
+      await page.waitForFunction((a) => location.hash === a, address);
+      await settled(page);
+    };
+    await go('#problem=5,14,7,6');
+    check(await page.evaluate(() => PageBridge.problemAddress()) === 'problem=5,14,7,6' && !(await formShows(page)),
+      'a drawable address changed in place is the problem, the form closed');
+    await go('#problem=5,14,7,7');
+    check(await formShows(page) && await textOf(page, 'Reason') !== '', 'one that cannot be drawn opens the form with its reason');
+    await clickControl(page, 'Command1');
+    check(await caption(page, 'Command3') === '３個ずつ', 'スタート then plays the designed problem');
+    await go('#problem=4,23,6,3');
+    check(await page.evaluate(() => PageBridge.problemAddress()) === 'problem=5,14,7,7' && !(await formShows(page)),
+      'during the lesson an address changed in place changes nothing');
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   await playsTheLinkedProblem();
   await refusedAddresses();
   await theFormByHandAndKeys();
+  await anAddressChangedInPlace();
   done(process.env.ICHIJI_ENGINE || 'chromium');
 }
 
