@@ -64,8 +64,8 @@ constexpr int kFieldMax = 999;
 static_assert(kFieldMax < 1000 && kFieldDigits == 3, "a field holds three digits");
 
 constexpr std::string_view kPrefix = "problem=";
-constexpr std::string_view kIncomplete = "数を四つとも入れてください";
-constexpr std::string_view kUnreadable = "アドレスの数が読めません";
+constexpr std::string_view kIncomplete = "数を四つとも入れてください。";
+constexpr std::string_view kUnreadable = "アドレスの数が読めません。";
 
 // The value of a field's digits (empty: none).
 std::optional<int> valueOf(const std::string& digits)
@@ -204,7 +204,8 @@ std::string ProblemForm::answer() const
 {
     const std::optional<scene::Problem> p = entered();
     if (!answerShown_ || !p || scene::checkProblem(*p)) return {};
-    return "子ども " + digitsOf(scene::childrenOf(*p)) + "人、お菓子 " + digitsOf(scene::sweetsOf(*p)) + "個";
+    return "子ども " + scene::proseNumber(scene::childrenOf(*p)) + "人、お菓子 " +
+           scene::proseNumber(scene::sweetsOf(*p)) + "個";
 }
 
 std::string_view ProblemForm::answerButtonCaption() const

@@ -44,9 +44,9 @@ struct Reason {
 
 // clang-format off
 constexpr std::array<Reason, 8> kReasons = {{
-    {ProblemFault::EachOutOfRange, "１人に配る数は、1から9までにしてください。",
+    {ProblemFault::EachOutOfRange, "１人に配る数は、１から９までにしてください。",
      "Each child's share must be from 1 to 9 sweets."},
-    {ProblemFault::Negative, "余りと足りない数は、0以上にしてください。",
+    {ProblemFault::Negative, "余りと足りない数は、０以上にしてください。",
      "The sweets over and the sweets short must be 0 or more."},
     {ProblemFault::NotOrdered, "あとで配る数を、はじめに配る数より大きくしてください。",
      "The second share must be larger than the first."},
@@ -164,6 +164,11 @@ std::string fullWidthNumber(int value)
         out += static_cast<char>(0x90 + (c - '0'));
     }
     return out;
+}
+
+std::string proseNumber(int value)
+{
+    return value >= 0 && value <= 9 ? fullWidthNumber(value) : std::to_string(value);
 }
 
 std::string dealCaption(int each)

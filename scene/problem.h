@@ -64,6 +64,9 @@ std::string formatProblem(const Problem& p);
 // A whole number in full-width digits ("１２"), and a deal button's caption
 // for `each` sweets to a child ("４個ずつ").
 std::string fullWidthNumber(int value);
+// A whole number as the program's Japanese prose writes it: one digit full
+// width ("５"), more digits in ASCII ("13").
+std::string proseNumber(int value);
 std::string dealCaption(int each);
 
 }  // namespace scene

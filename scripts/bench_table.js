@@ -263,8 +263,10 @@ function inkRows() {
     `${n(rss, 1)} MiB (${n(rss * MB_PER_MIB, 1)} MB)`, `without ink: ${n(f('desktop.rss_mib.no_ink'), 1)} MiB`,
     '≤ 60 MB', atMost(rss * MB_PER_MIB, 60), 'pen_bench'));
   const snapshots4k = f('desktop.ink_snapshot_mib.3840x2160');
-  rows.push(row('memory of the ink snapshots, window 3840 × 2160', `${n(snapshots4k, 1)} MiB`, '', 'within the budget',
-    null, 'pen_bench'));
+  const budget4k = f('desktop.ink_budget_mib.3840x2160');
+  rows.push(row('memory of the ink snapshots at 10 000 strokes, window 3840 × 2160', `${n(snapshots4k, 1)} MiB`, '',
+    `≤ the budget for that window, ${n(budget4k, 1)} MiB (it grows with the window's area)`,
+    atMost(snapshots4k, budget4k), 'pen_bench'));
   const snapshots = f('desktop.snapshot_mib.10000_strokes');
   rows.push(row('memory of the ink snapshots at 10 000 strokes', `${n(snapshots, 1)} MiB`, '', '≤ 6 MiB',
     atMost(snapshots, 6), 'pen_bench'));

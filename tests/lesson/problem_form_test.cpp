@@ -110,7 +110,7 @@ TEST_F(ProblemFormTest, DrawableNumbersBecomeTheLessonsProblemAndOthersLeaveTheD
     EXPECT_EQ(form.reason(), scene::faultJapanese(*scene::checkProblem({4, 23, 6, 4})));
     EXPECT_EQ(lesson.problem(), scene::kDesignedProblem);
     form.setFieldText(3, "");
-    EXPECT_EQ(form.reason(), "数を四つとも入れてください");
+    EXPECT_EQ(form.reason(), "数を四つとも入れてください。");
     EXPECT_EQ(lesson.problem(), scene::kDesignedProblem);
     EXPECT_EQ(form.address(), "problem=4,23,6,");
     form.restoreDesigned();
@@ -145,6 +145,10 @@ TEST_F(ProblemFormTest, AnswerShowsOnlyWhenAskedAndDrawable)
     form.toggleAnswer();
     EXPECT_EQ(form.answer(), "子ども 13人、お菓子 75個");
     EXPECT_EQ(form.answerButtonCaption(), "答えをかくす");
+    // Single digits full width, as the rest of the program's Japanese.
+    enter(2, 3, 3, 2);
+    EXPECT_EQ(form.answer(), "子ども ５人、お菓子 13個");
+    enter(4, 23, 6, 3);
     form.setFieldText(1, "24");
     EXPECT_EQ(form.answer(), "");
     form.toggleAnswer();
@@ -165,9 +169,9 @@ TEST_F(ProblemFormTest, AddressTable)
         {"", "problem=3,20,5,8", false, ""},
         {"#other", "problem=3,20,5,8", false, ""},
         {"#problem=4,23,6,4", "problem=4,23,6,4", true, ""},
-        {"#problem=abc", "problem=3,20,5,8", true, "アドレスの数が読めません"},
-        {"#problem=1,2,3", "problem=3,20,5,8", true, "アドレスの数が読めません"},
-        {"#problem=4,23,6,3000", "problem=3,20,5,8", true, "アドレスの数が読めません"},
+        {"#problem=abc", "problem=3,20,5,8", true, "アドレスの数が読めません。"},
+        {"#problem=1,2,3", "problem=3,20,5,8", true, "アドレスの数が読めません。"},
+        {"#problem=4,23,6,3000", "problem=3,20,5,8", true, "アドレスの数が読めません。"},
     };
     for (const auto& c : cases) {
         ProblemForm f{lesson};

@@ -89,6 +89,35 @@ TEST(Problem, EveryFaultHasItsOwnReasonInBothLanguages)
     EXPECT_NE(scene::faultJapanese(ProblemFault::TooManySweets).find("400"), std::string_view::npos);
 }
 
+// Whether `text` holds an ASCII digit with no other digit beside it: the
+// program's Japanese writes single digits full width (１人, ３倍).
+bool hasLoneAsciiDigit(std::string_view text)
+{
+    const auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (digit(i) && !digit(i + 1) && (i == 0 || !digit(i - 1))) return true;
+    }
+    return false;
+}
+
+TEST(Problem, JapaneseReasonsWriteSingleDigitsFullWidthAndEndTheirSentence)
+{
+    for (int f = 0; f <= static_cast<int>(ProblemFault::TooManySweets); ++f) {
+        const std::string_view reason = scene::faultJapanese(static_cast<ProblemFault>(f));
+        EXPECT_FALSE(hasLoneAsciiDigit(reason)) << reason;
+        EXPECT_TRUE(reason.ends_with("。")) << reason;
+    }
+}
+
+TEST(Problem, ProseNumbersAreFullWidthForOneDigitOnly)
+{
+    const struct {
+        int value;
+        const char* text;
+    } cases[] = {{0, "０"}, {5, "５"}, {9, "９"}, {10, "10"}, {13, "13"}, {400, "400"}};
+    for (const auto& c : cases) EXPECT_EQ(scene::proseNumber(c.value), c.text) << c.value;
+}
+
 TEST(Problem, ParsesFourWholeNumbers)
 {
     const struct {

@@ -120,7 +120,7 @@ async function refusedAddresses() {
   const cases = [
     { address: '#problem=4,23,6,4', numbers: ['4', '23', '6', '4'] },
     { address: '#problem=9,1,2,3', numbers: ['9', '1', '2', '3'] },
-    { address: '#problem=abc', numbers: ['3', '20', '5', '8'], reason: 'アドレスの数が読めません' },
+    { address: '#problem=abc', numbers: ['3', '20', '5', '8'], reason: 'アドレスの数が読めません。' },
   ];
   for (const c of cases) {
     const { browser, page } = await openPage(`${htmlFile}${c.address}`, SIZE);
