@@ -136,6 +136,14 @@ std::vector<const InkAction*> InkSheet::visibleActions() const
     return visible;
 }
 
+bool InkSheet::showsInk() const
+{
+    for (auto it = done_.rbegin(); it != done_.rend() && it->kind != InkAction::Kind::Wipe; ++it) {
+        if (it->kind == InkAction::Kind::Stroke) return true;
+    }
+    return false;
+}
+
 bool InkSheet::touchesVisibleStroke(InkPoint from, InkPoint to) const
 {
     for (auto it = done_.rbegin(); it != done_.rend() && it->kind != InkAction::Kind::Wipe; ++it) {

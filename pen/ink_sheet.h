@@ -91,6 +91,9 @@ public:
     // last wipe (wipes themselves are not listed), oldest first. The
     // pointers stay valid until the sheet next changes.
     std::vector<const InkAction*> visibleActions() const;
+    // Whether ink shows: a stroke drawn since the last wipe (an eraser may
+    // have rubbed out parts of it).
+    bool showsInk() const;
     // Recorded actions, wipes included (undone ones excluded).
     std::size_t actionCount() const { return done_.size(); }
     // The recorded action `i` (i < actionCount()), oldest first.

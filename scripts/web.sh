@@ -9,7 +9,9 @@
 #                             in node, lint and type-check the JavaScript (check-js.sh),
 #                             play a lesson, the teacher's own problem and
 #                             every row of the table of keys in Chromium,
-#                             Firefox and WebKit, check the page and the served edition,
+#                             Firefox and WebKit, check the page, the local
+#                             server and the served edition (two releases in
+#                             turn in Chromium and Firefox),
 #                             touch, pen, the moving layer and the placements
 #                             at device pixel ratio 2 in Chromium,
 #                             the ink's undo and redo in each engine,
@@ -60,6 +62,8 @@ case "$mode" in
     ctest --test-dir build-web --output-on-failure -j "$jobs" --timeout 600
     # The page's JavaScript as the C++ is held: lint and types, no finding.
     scripts/check-js.sh build-web
+    # The local server keeps to its folder, answers folders and a taken port.
+    node tests/web/serve_test.js
     # The lesson and the controls in each engine, one result line per engine.
     failed=0
     for engine in chromium firefox webkit; do
@@ -74,6 +78,14 @@ case "$mode" in
     done
     [ "$failed" = 0 ]
     node tests/web/page_test.js "$page" build-web/ichiji-web build-web/shots/page
+    # Two releases served in turn, and a cleared cache, where a worker is
+    # kept; the words with WebAssembly turned off by a setting.
+    for engine in chromium firefox; do
+      ICHIJI_ENGINE=$engine node tests/web/served_test.js "$page" build-web/ichiji-web build-web/web/icons
+      ICHIJI_ENGINE=$engine node tests/web/notice_test.js "$page"
+    done
+    # The loading line while a slow server still sends the page, in WebKit.
+    node tests/web/loading_test.js "$page"
     ICHIJI_ENGINE=chromium node tests/web/input_test.js "$page" build-web/shots/input
     ICHIJI_ENGINE=chromium node tests/web/layer_test.js "$page"
     ICHIJI_ENGINE=chromium node tests/web/device_pixels_test.js "$page"

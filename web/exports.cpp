@@ -155,6 +155,10 @@ int ichiji_step_entry(int count, int at, int step, bool open)
         step == static_cast<int>(view::Command::StepUp) ? view::Command::StepUp : view::Command::StepDown;
     return view::stepEntry(count, at, command, open);
 }
+bool ichiji_shows_ink()
+{
+    return thePage().lesson().ink.showsInk();
+}
 
 double ichiji_ink_snapshot_bytes()
 {

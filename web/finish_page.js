@@ -91,7 +91,6 @@ for (const name of Object.keys(ICONS)) files[name] = fs.readFileSync(path.join(i
 // The worker's cache is named after what it keeps, so a new build replaces it.
 const digest = crypto.createHash('sha256');
 for (const name of Object.keys(files).sort()) digest.update(name).update(files[name]);
-const worker = fill(fs.readFileSync(workerTemplate, 'utf8'), '@ICHIJI_CACHE@',
-  `ichiji-${digest.digest('hex').slice(0, 16)}`);
+const worker = fill(fs.readFileSync(workerTemplate, 'utf8'), '@ICHIJI_DIGEST@', digest.digest('hex').slice(0, 16));
 files['sw.js'] = fill(worker, '@ICHIJI_FILES@', JSON.stringify(['./'].concat(Object.keys(files))));
 for (const [name, data] of Object.entries(files)) fs.writeFileSync(path.join(appDir, name), data);

@@ -176,8 +176,9 @@ var PageInput = (function () {
     window.addEventListener('resize', function () {
       if (!PageWait.isQueued(EventType.Resize)) post(EventType.Resize);
     });
+    // Leaving asks only while ink would be lost.
     window.addEventListener('beforeunload', function (ev) {
-      if (PageWait.ended()) return;
+      if (PageWait.ended() || !B.showsInk()) return;
       ev.preventDefault();
       ev.returnValue = '';
     });

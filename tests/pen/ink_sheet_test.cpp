@@ -225,3 +225,42 @@ TEST_F(InkSheetTest, EveryKindOfNewActionClearsRedo)
 }
 
 }  // namespace
+
+TEST(InkSheet, ShowsInkFromAStrokeUntilAWipe)
+{
+    struct Case {
+        const char* steps;  // d draw a stroke, e erase over it, w wipe, u undo, r redo
+        bool shows;
+    };
+    const Case cases[] = {
+        {"", false},   {"d", true},   {"dw", false}, {"dwu", true}, {"du", false},
+        {"dur", true}, {"dwd", true}, {"de", true},  {"w", false},  {"e", false},
+    };
+    for (const Case& c : cases) {
+        pen::InkSheet sheet;
+        for (const char* step = c.steps; *step != '\0'; ++step) {
+            switch (*step) {
+                case 'd':
+                    sheet.drawSegment({0, 0}, {100, 0}, kRed);
+                    sheet.endAction();
+                    break;
+                case 'e':
+                    sheet.eraseSegment({0, 0}, {100, 0});
+                    sheet.endAction();
+                    break;
+                case 'w':
+                    sheet.wipe();
+                    break;
+                case 'u':
+                    sheet.undo();
+                    break;
+                case 'r':
+                    sheet.redo();
+                    break;
+                default:
+                    break;
+            }
+        }
+        EXPECT_EQ(sheet.showsInk(), c.shows) << c.steps;
+    }
+}

@@ -13,6 +13,8 @@ async function launch(viewport) {
     executablePath: FIREFOX,
     protocol: 'webDriverBiDi',
     headless: true,
+    // Preferences a test sets, as JSON.
+    extraPrefsFirefox: process.env.ICHIJI_FIREFOX_PREFS ? JSON.parse(process.env.ICHIJI_FIREFOX_PREFS) : {},
   });
   const page = (await browser.pages())[0] || (await browser.newPage());
   await page.setViewport({ width: viewport.width, height: viewport.height, deviceScaleFactor: 1 });

@@ -153,7 +153,7 @@ async function launch(viewport) {
     keyDown: (k) => key('keyDown', k),
     keyUp: (k) => key('keyUp', k),
     screenshot: () => run('import', ['-display', x.display, '-window', 'root', '-crop',
-      `${viewport.width}x${viewport.height}+${origin[0]}+${origin[1]}`, '+repage', 'png:-'], env),
+      `${viewport.width}x${viewport.height}+${origin[0]}+${origin[1]}`, '+repage', 'png24:-'], env),
     touch: () => { throw new Error('webkit: no touch input'); },
     close: async () => {
       try { await call('DELETE', ''); } catch (e) { /* the browser may be gone already */ }

@@ -2,7 +2,7 @@
 // The page around the lesson, in the system's Chromium: its strict policy
 // holds while a lesson plays, it offers no translation, it has its icon, it
 // says in words when it cannot run, the ended page grows with the window, the
-// full-screen switch stays beside the lesson's design, and the served
+// full-screen switch has a place on the green at every size, and the served
 // edition installs as an app and plays offline after one visit.
 // Usage: node page_test.js <ichiji.html> <served folder> <screenshot folder>
 'use strict';
@@ -47,11 +47,6 @@ const clickControl = (page, label, scale) => page.mouse.click(...layout.centre(l
 const dealRuns = (page) => waitForEnabled(page, 'Command1', false);
 // Waits until the page is or is not in full screen.
 const fullScreen = (page, on) => page.waitForFunction((want) => !!document.fullscreenElement === want, on);
-// The lesson's design rectangle in page pixels, as the core places it.
-const designRect = (page) => page.evaluate(() => {
-  const r = PageBridge.rect(0);
-  return [r.left, r.top, r.width, r.height];
-});
 const boxOf = (page, selector) => page.evaluate((s) => {
   const r = document.querySelector(s).getBoundingClientRect();
   return [r.left, r.top, r.width, r.height];
@@ -114,11 +109,20 @@ async function pageDetails(browser) {
   await page.close();
 }
 
+// The id of the notice on top in the middle of the window ('' for none).
+const noticeOnTop = (page) => page.evaluate(() => {
+  const e = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+  const notice = e && e.closest('.notice');
+  return notice ? notice.id : '';
+});
+
 async function cannotRun(browser) {
   const noScript = await browser.newContext({ javaScriptEnabled: false });
   const page = await noScript.newPage();
   await page.goto(fileUrl);
-  check(/JavaScript/.test(await page.innerText('body')), 'without JavaScript the page says so');
+  const words = await page.innerText('body');
+  check(/この教材を表示できません/.test(words) && /JavaScript が無効/.test(words) && /iPadOS 16 以降/.test(words),
+    `without JavaScript the page says so, and which browsers run it: ${JSON.stringify(words)}`);
   await noScript.close();
 
   // While the lesson starts (its WebAssembly held back here), a line in words.
@@ -129,7 +133,7 @@ async function cannotRun(browser) {
       new Promise((resolve) => setTimeout(resolve, 2000)).then(() => instantiate(bytes, imports));
   });
   await slow.goto(fileUrl);
-  check(await slow.isVisible('#loading') && /準備/.test(await slow.innerText('#loading')),
+  check(await noticeOnTop(slow) === 'loading' && /教材を読み込んでいます…/.test(await slow.innerText('#loading')),
     'a loading line while it starts');
   await ready(slow);
   check(!(await slow.isVisible('#loading')), 'no loading line once the lesson shows');
@@ -138,25 +142,55 @@ async function cannotRun(browser) {
   const noWasm = await browser.newPage();
   await noWasm.addInitScript(() => { delete window.WebAssembly; });
   await noWasm.goto(fileUrl);
-  await noWasm.waitForSelector('#cannot', { state: 'visible', timeout: 5000 }).catch(() => {});
-  check(await noWasm.isVisible('#cannot') && !(await noWasm.isVisible('#loading')),
-    'without WebAssembly the page says it cannot run the lesson');
+  await noWasm.waitForSelector('#turned-off', { state: 'visible', timeout: 5000 }).catch(() => {});
+  check(await noticeOnTop(noWasm) === 'turned-off' && !(await noWasm.isVisible('#loading')) &&
+    !(await noWasm.isVisible('#cannot')), 'without WebAssembly the page says it was turned off');
   await noWasm.close();
 }
 
+// The boxes of the window's controls and scene objects, shown or not, as the
+// core places them in page pixels.
+const objectBoxes = (page) => page.evaluate(() => {
+  const boxes = [];
+  for (let id = 0; id < PageBridge.count(); ++id) {
+    if (PageBridge.kind(id) === PageBridge.Kind.Window || PageBridge.container(id) !== PageBridge.Container.Form) continue;
+    const r = PageBridge.rect(id);
+    boxes.push({ label: PageBridge.label(id), box: [r.left, r.top, r.width, r.height] });
+  }
+  return boxes;
+});
+
+// Taps the switch with a finger and waits until full screen is `on`.
+async function tapSwitch(page, on) {
+  const box = await boxOf(page, '#fullscreen');
+  await page.touchscreen.tap(box[0] + box[2] / 2, box[1] + box[3] / 2);
+  await fullScreen(page, on).catch(() => {});
+  return page.evaluate(() => !!document.fullscreenElement);
+}
+
 async function fullScreenSwitch(browser) {
-  const sizes = [[1280, 687, true], [1024, 768, true], [1024, 687, false], [3840, 2160, true]];
-  for (const [width, height, shown] of sizes) {
+  // Beside the design, below it, and (an iPad in landscape, the design's
+  // own size) on the green between the controls.
+  const sizes = [[1280, 687], [1024, 768], [1366, 768], [820, 1180], [3840, 2160],
+    [1180, 820], [1024, 720], [1060, 687], [1024, 687]];
+  for (const [width, height] of sizes) {
     const page = await browser.newPage({ viewport: { width, height }, hasTouch: true });
     await page.goto(fileUrl);
     await ready(page);
+    const at = `at ${width} x ${height}`;
     const visible = await page.isVisible('#fullscreen');
-    check(visible === shown, `at ${width} x ${height} the full-screen switch is ${visible ? '' : 'not '}shown`);
-    if (visible) {
-      const box = await boxOf(page, '#fullscreen');
-      check(!overlaps(box, await designRect(page)), `at ${width} x ${height} the switch ${box} keeps off the design`);
-      check(box[2] >= 24 && box[0] + box[2] <= width && box[1] + box[3] <= height, `the switch ${box} fits the page`);
+    check(visible, `${at} the full-screen switch is shown`);
+    if (!visible) {
+      await page.close();
+      continue;
     }
+    const box = await boxOf(page, '#fullscreen');
+    const over = (await objectBoxes(page)).filter((o) => overlaps(box, o.box)).map((o) => o.label);
+    check(over.length === 0, `${at} the switch ${box} keeps off every control and object: over ${over}`);
+    check(box[2] >= 24 && box[3] >= 24 && box[0] >= 0 && box[1] >= 0 && box[0] + box[2] <= width &&
+      box[1] + box[3] <= height, `${at} the switch ${box} is a touch target of 24 px or more within the page`);
+    check(await tapSwitch(page, true), `${at} a tap on the switch enters full screen`);
+    check(!(await tapSwitch(page, false)), `${at} a second tap leaves it`);
     if (width === 1280) {
       await page.screenshot({ path: path.join(shots, 'fullscreen-switch.png') });
       await page.click('#fullscreen');
@@ -167,17 +201,131 @@ async function fullScreenSwitch(browser) {
       await page.click('#fullscreen');
       await fullScreen(page, false).catch(() => {});
       check(await page.evaluate(() => !document.fullscreenElement), 'the switch leaves full screen');
-      // A finger's tap works it too.
-      const box = await boxOf(page, '#fullscreen');
-      await page.touchscreen.tap(box[0] + box[2] / 2, box[1] + box[3] / 2);
-      await fullScreen(page, true).catch(() => {});
-      check(await page.evaluate(() => !!document.fullscreenElement), 'a tap on the switch enters full screen');
+      await tapSwitch(page, true);
       await page.keyboard.press('F11');
       await fullScreen(page, false).catch(() => {});
       check(await page.evaluate(() => !document.fullscreenElement), 'F11 leaves it');
     }
+    if (width === 1180) await page.screenshot({ path: path.join(shots, 'fullscreen-switch-ipad.png') });
     await page.close();
   }
+}
+
+// A finger's swipe from `from` to `to` in window pixels, through DevTools.
+async function swipe(cdp, from, to) {
+  const STEPS = 20;
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from[0], y: from[1] }] });
+  for (let i = 1; i <= STEPS; ++i) {
+    const x = from[0] + ((to[0] - from[0]) * i) / STEPS, y = from[1] + ((to[1] - from[1]) * i) / STEPS;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// No swipe, flick or pinch navigates, scrolls or zooms the page.
+async function gestures(browser) {
+  const page = await browser.newPage({ viewport: { width: 1024, height: 687 }, hasTouch: true });
+  const dialogs = [];
+  page.on('dialog', (d) => { dialogs.push(d.type()); d.dismiss().catch(() => {}); });
+  // A page before the lesson, for the back gesture to go to.
+  await page.goto('data:text/html,<p>before</p>');
+  await page.goto(fileUrl);
+  await ready(page);
+  await clickControl(page, 'Command1', 1);
+  await settled(page);
+  const cdp = await page.context().newCDPSession(page);
+  const [left, top, right, bottom] = layout.boxPx('gamen');
+  const margin = [Math.floor(right + (1024 - right) / 2), Math.floor(bottom + (687 - bottom) / 2)];
+  /** @type {[string, () => Promise<any>][]} */
+  const cases = [
+    ['a sideways swipe across the top bar, 初期画面 to 終了', () => swipe(cdp, layout.centre('Command5'), layout.centre('Command2'))],
+    ['a sideways swipe across the top bar, 終了 to 初期画面', () => swipe(cdp, layout.centre('Command2'), layout.centre('Command5'))],
+    ['a fast flick along the green below the picture', () => cdp.send('Input.synthesizeScrollGesture',
+      { x: left + 10, y: margin[1], xDistance: right - left - 20, yDistance: 0, gestureSourceType: 'touch', speed: 5000 })],
+    ['a flick down the green beside the picture', () => cdp.send('Input.synthesizeScrollGesture',
+      { x: margin[0], y: top + 10, xDistance: 0, yDistance: bottom - top - 20, gestureSourceType: 'touch', speed: 5000 })],
+    ['a flick up over the picture', () => cdp.send('Input.synthesizeScrollGesture',
+      { x: (left + right) / 2, y: bottom - 20, xDistance: 0, yDistance: top - bottom + 40, gestureSourceType: 'touch' })],
+    ['a pinch on the top bar', () => cdp.send('Input.synthesizePinchGesture',
+      { x: 512, y: 30, scaleFactor: 2, gestureSourceType: 'touch' })],
+  ];
+  for (const [what, gesture] of cases) {
+    await gesture();
+    // A navigation or a zoom the gesture started has had time to show.
+    await page.waitForTimeout(700);
+    const state = await page.evaluate(() => [location.protocol, scrollX, scrollY, visualViewport.scale,
+      visualViewport.offsetLeft, visualViewport.offsetTop]).catch((e) => [String(e)]);
+    check(page.url() === fileUrl && dialogs.length === 0 && state.join() === 'file:,0,0,1,0,0',
+      `${what}: stays on the page, unscrolled and unzoomed (${page.url().slice(0, 30)}, ${state}, ${dialogs})`);
+    if (page.url() !== fileUrl) {
+      await page.goto(fileUrl);
+      await ready(page);
+    }
+    dialogs.length = 0;
+  }
+  await page.close();
+}
+
+// Whether a reload asks first (the browser's "leave this page?"); the
+// answer is to stay.
+function reloadAsks(page) {
+  return new Promise((resolve) => {
+    const onDialog = (d) => {
+      d.dismiss().catch(() => {});
+      resolve(true);
+    };
+    page.once('dialog', onDialog);
+    page.reload().then(() => {
+      page.off('dialog', onDialog);
+      resolve(false);
+    }, () => {});
+  });
+}
+
+// Leaving asks only while ink would be lost.
+async function leaving(browser) {
+  /** @type {[string, (page: any) => Promise<void>, boolean][]} */
+  const cases = [
+    ['on the title screen', async () => {}, false],
+    ['in a lesson without ink', async (page) => {
+      await clickControl(page, 'Command1', 1);
+      await settled(page);
+      await clickControl(page, 'Command3', 1);
+      await dealRuns(page);
+    }, false],
+    ['with ink on the board', drawInk, true],
+    ['with ink wiped by a right click', async (page) => {
+      await drawInk(page);
+      await page.mouse.click(...layout.centre('gamen'), { button: 'right' });
+      await settled(page);
+    }, false],
+    ['after 終了', async (page) => {
+      await drawInk(page);
+      await clickControl(page, 'Command2', 1);
+      await page.waitForSelector('#ended', { state: 'visible', timeout: 2000 });
+    }, false],
+  ];
+  for (const [what, act, asks] of cases) {
+    const page = await browser.newPage({ viewport: { width: 1024, height: 687 } });
+    await page.goto(fileUrl);
+    await ready(page);
+    // A click gives the page the user's activation, without which no browser asks.
+    await page.mouse.click(5, 5);
+    await act(page);
+    const asked = await reloadAsks(page);
+    check(asked === asks, `${what}: leaving ${asked ? 'asks' : 'does not ask'}`);
+    await page.close();
+  }
+}
+async function drawInk(page) {
+  await clickControl(page, 'Command1', 1);
+  await settled(page);
+  const [x, y] = layout.centre('gamen');
+  await page.mouse.move(x - 60, y);
+  await page.mouse.down();
+  await page.mouse.move(x, y + 30, { steps: 5 });
+  await page.mouse.up();
+  await settled(page);
 }
 
 // Starts the folder's server and resolves with its address.
@@ -252,6 +400,8 @@ async function main() {
     await pageDetails(browser);
     await cannotRun(browser);
     await fullScreenSwitch(browser);
+    await gestures(browser);
+    await leaving(browser);
   } finally {
     await browser.close();
   }
