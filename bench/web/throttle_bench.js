@@ -22,7 +22,10 @@
 // time per function, per frame.
 //
 //   node throttle_bench.js <ichiji.html> <served folder>
-// RATES=4,6 and SIZES=1366x768,1920x1080 choose the rates and sizes.
+// RATES=4,6 and SIZES=1366x768,1920x1080 choose the rates and sizes;
+// START_RUNS=3 the pages opened for each start figure, DEALS=three,five the
+// deals at "1", and DEFAULT_SPEED_DEAL=0 leaves out the deal at the default
+// speed (the smoke test runs it so, in seconds).
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -36,7 +39,9 @@ const { centreOf, deal, parseSize, record, runFloor, setSpeed, sizeName, sizesIn
 const [htmlFile, servedFolder] = process.argv.slice(2);
 const RATES = (process.env.RATES || '4,6').split(',').map(Number);
 const SIZES = (process.env.SIZES || '1366x768,1920x1080').split(',').map(parseSize);
-const START_RUNS = 3;
+const START_RUNS = Number(process.env.START_RUNS || 3);
+const DEALS = (process.env.DEALS || 'three,five').split(',');
+const SLOW_DEAL = process.env.DEFAULT_SPEED_DEAL !== '0';
 const FLOOR_SECONDS = 4;
 const DEFAULT_SPEED = '10';  // the speed box's text as the lesson opens
 const GOALS = { title: { 1: 150, 6: 1000 }, start: { 6: 1200 }, overFloor: { 4: 1.05, 6: 1.10 } };
@@ -167,7 +172,7 @@ async function dealsAt(browser, size, rate, profile, slowToo) {
     await cdp.send('Emulation.setCPUThrottlingRate', { rate });
     r.one = [];
     await setSpeed(page, '1');
-    for (const which of ['three', 'five']) {
+    for (const which of DEALS) {
       await page.mouse.click(...start);
       if (profile && which === 'five') {
         await cdp.send('Profiler.enable');
@@ -176,7 +181,7 @@ async function dealsAt(browser, size, rate, profile, slowToo) {
       }
       r.one.push(await deal(page, cdp, which));
       if (profile && which === 'five') {
-        printProfile((await cdp.send('Profiler.stop')).profile, r.one[1].pauses);
+        printProfile((await cdp.send('Profiler.stop')).profile, r.one[r.one.length - 1].pauses);
       }
     }
     if (slowToo) {
@@ -202,7 +207,7 @@ async function dealsAt(browser, size, rate, profile, slowToo) {
   const late = Math.max(...r.one.map((d) => d.lateWorst));
   const over = ratio / r.floor.ratio;
   const goal = GOALS.overFloor[rate] ? ` (goal ${GOALS.overFloor[rate]})` : '';
-  console.log(`${rate}x, ${name}, both deals at "1": wall/ideal ${ratio.toFixed(4)} [floor ${r.floor.ratio.toFixed(4)}] = ` +
+  console.log(`${rate}x, ${name}, ${DEALS.length > 1 ? 'both deals' : `the ${DEALS[0]}-each deal`} at "1": wall/ideal ${ratio.toFixed(4)} [floor ${r.floor.ratio.toFixed(4)}] = ` +
     `${over.toFixed(3)} x the floor's${goal}; worst frame ${late.toFixed(1)} ms late [floor ` +
     `${r.floor.lateWorst.toFixed(1)}; goal: at most one frame, 10 ms, more]; renderer ` +
     `${(r.one.reduce((s, d) => s + d.renderer * d.wall, 0) / r.one.reduce((s, d) => s + d.wall, 0)).toFixed(3)} s/s ` +
@@ -235,7 +240,7 @@ async function main() {
     for (const rate of RATES) {
       for (const size of SIZES) {
         const last = rate === RATES[RATES.length - 1] && size === SIZES[SIZES.length - 1];
-        await dealsAt(browser, size, rate, last && process.env.PROFILE === '1', size === SIZES[SIZES.length - 1]);
+        await dealsAt(browser, size, rate, last && process.env.PROFILE === '1', SLOW_DEAL && size === SIZES[SIZES.length - 1]);
       }
     }
   } finally {
