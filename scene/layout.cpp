@@ -4,6 +4,7 @@
 #include <array>
 
 #include "scene/lesson_parts.h"
+#include "scene/problem_layout.h"
 
 namespace scene {
 
@@ -56,7 +57,7 @@ constexpr std::array<SweetPlace, kDesignedSweets> kSweetPlaces = {{
     {13560, 5640, Picture::Sweet5},
 }};
 
-// Dish lefts in index order; the first row at top 2280, the second at 7200.
+// Dish lefts in index order; the first row at kTopRowTop, the second at kBottomRowTop.
 constexpr std::array<Twips, 40> kDishLefts = {
     600,   840,   1080,  1560,  1800,  2040,  4560,  4800,  5040,  5520,  5760,  6000,  6480,  6720,
     6960,  600,   840,   1080,  1320,  1560,  2100,  2340,  2580,  2820,  3060,  10320, 10560, 10800,
@@ -79,10 +80,10 @@ struct NumberLinePlace {
     Deal deal;
     Twips right, tickTop, tickBottom, baseY, barY;
 };
-constexpr Twips kNumberLineLeft = 600;
+constexpr Twips kNumberLineLeft = kNumberLineStart;
 constexpr std::array<NumberLinePlace, 2> kNumberLinePlaces = {{
     {Deal::ThreeEach, 7440, 1320, 1800, 1560, 1530},
-    {Deal::FiveEach, 14655, 8040, 8520, 8280, 8250},
+    {Deal::FiveEach, kFiveEachEndTick, 8040, 8520, 8280, 8250},
 }};
 
 // The first row of dishes is the three-each deal's; the second row holds the
@@ -293,7 +294,7 @@ void addDishesAndMarkers(std::vector<LayoutEntry>& c)
                      .kind = Kind::Circle,
                      .container = Container::Gamen,
                      .props = {.left = kDishLefts[i],
-                               .top = firstDishRow(static_cast<int>(i)) ? 2280.0f : 7200.0f,
+                               .top = firstDishRow(static_cast<int>(i)) ? kTopRowTop : kBottomRowTop,
                                .width = 375,
                                .height = 375,
                                .borderColor = kBlue,
